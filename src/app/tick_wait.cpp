@@ -1,0 +1,13 @@
+#include "app/tick_wait.h"
+
+#include "app/app.h"
+
+namespace velm {
+
+void WaitForTick(App& app, std::int64_t stored) { app.platform.waitForClockChange(stored); }
+
+void WaitTicks(App& app, int ticks) {
+    for (int i = 0; i < ticks; ++i) WaitForTick(app, app.platform.clock());
+}
+
+}  // namespace velm

@@ -1,0 +1,114 @@
+#include "gfx/screen_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velm {
+
+SpriteSize SpriteSizeAt(std::span<const std::uint8_t> store, int offset) {
+    const auto o = static_cast<std::size_t>(offset);
+    if (offset < 0 || o + 4 > store.size()) return {0, 0};
+    return {store[o] | (store[o + 1] << 8), store[o + 2] | (store[o + 3] << 8)};
+}
+
+void Compose(const ScreenBuffer& background, const ScreenBuffer& form, ScreenBuffer& destination) {
+    const std::uint8_t* b = background.bytes.data();
+    const std::uint8_t* f = form.bytes.data();
+    std::uint8_t* d = destination.bytes.data();
+    for (int i = 0; i < kScreenBytes; ++i)
+        d[i] = static_cast<std::uint8_t>((b[i] & 0x0F) | ((f[i] << 4) & 0xFF));
+}
+
+void ClearBuffer(ScreenBuffer& buffer) { std::memset(buffer.bytes.data(), 0, kScreenBytes); }
+
+void CopyBuffer(const ScreenBuffer& source, ScreenBuffer& destination) {
+    std::memcpy(destination.bytes.data(), source.bytes.data(), kScreenBytes);
+}
+
+void BlurUp(ScreenBuffer& buffer) {
+    std::uint8_t* b = buffer.bytes.data();
+    std::memset(b + 63360, 0, kScreenBytes - 63360);
+    int o = 321;
+    for (int step = 0; step < 63358; ++step) {
+        const int s = 24 * b[o] + b[o - 1] + b[o + 1] + b[o - 321] + b[o - 320] + b[o - 319] +
+                      b[o + 319] + b[o + 320] + b[o + 321];
+        b[o - 320] = static_cast<std::uint8_t>(s / 33);
+        o += 320;
+        if (o >= 63680) o -= 63359;
+    }
+}
+
+void ScrollDown(ScreenBuffer& buffer) {
+    std::uint8_t* b = buffer.bytes.data();
+    std::memmove(b + kScreenWidth, b, kScreenBytes - kScreenWidth);
+    std::memset(b, 0, kScreenWidth);
+}
+
+void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, int offset,
+                std::int16_t x, std::int16_t y) {
+    const SpriteSize size = SpriteSizeAt(store, offset);
+    const int w = size.width;
+    const int h = size.height;
+    if (x >= kScreenWidth || x + w <= 0 || y >= kScreenHeight || y + h <= 0) return;
+    // A sprite cut short by the end of its store draws only the rows it has.
+    const auto pixels = static_cast<std::size_t>(offset) + 4;
+    const std::size_t available = pixels <= store.size() ? store.size() - pixels : 0;
+    const int rowsStored = static_cast<int>(std::min<std::size_t>(available / static_cast<std::size_t>(w), 0xFFFF));
+    const int x0 = std::max(0, static_cast<int>(x));
+    const int x1 = std::min(kScreenWidth - 1, x + w - 1);
+    const int y0 = std::max(0, static_cast<int>(y));
+    const int y1 = std::min({kScreenHeight - 1, y + h - 1, y + rowsStored - 1});
+    for (int row = y0; row <= y1; ++row) {
+        const std::uint8_t* src = store.data() + pixels + static_cast<std::size_t>((row - y) * w);
+        std::uint8_t* dst = destination.bytes.data() + row * kScreenWidth;
+        for (int col = x0; col <= x1; ++col) {
+            const std::uint8_t v = src[col - x];
+            dst[col] = v ? v : dst[col];
+        }
+    }
+}
+
+namespace {
+
+// Rows and columns outside the buffer are left out, so a faulty rectangle
+// can never write past the picture.
+void HorizontalLine(ScreenBuffer& buffer, int xmin, int xmax, int row, std::uint8_t colour) {
+    if (row < 0 || row >= kScreenHeight) return;
+    xmin = std::max(xmin, 0);
+    xmax = std::min(xmax, kScreenWidth - 1);
+    if (xmin > xmax) return;
+    std::memset(buffer.bytes.data() + row * kScreenWidth + xmin, colour,
+                static_cast<std::size_t>(xmax - xmin + 1));
+}
+
+void Plot(ScreenBuffer& buffer, int x, int y, std::uint8_t colour) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) buffer.at(x, y) = colour;
+}
+
+}  // namespace
+
+void DrawFrame(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+               std::int16_t y2, std::int16_t colour) {
+    const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    const auto c = static_cast<std::uint8_t>(colour);
+    HorizontalLine(buffer, xmin, xmax, ymin, c);
+    int row = ymin + 1;
+    for (;; ++row) {
+        Plot(buffer, xmin, row, c);
+        Plot(buffer, xmax, row, c);
+        if (row >= ymax) break;
+    }
+    HorizontalLine(buffer, xmin, xmax, row, c);
+}
+
+void FillRect(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+              std::int16_t y2, std::int16_t colour) {
+    const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    const auto c = static_cast<std::uint8_t>(colour);
+    HorizontalLine(buffer, xmin, xmax, ymin, c);
+    for (int row = ymin + 1; row < ymax; ++row) HorizontalLine(buffer, xmin, xmax, row, c);
+}
+
+}  // namespace velm

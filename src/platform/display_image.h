@@ -1,0 +1,34 @@
+// What the display shows, as 8-bit RGB pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/screen_buffer.h"
+#include "platform/text_screen.h"
+
+namespace velm {
+
+using DisplayPalette = std::array<std::array<std::uint8_t, 3>, 256>;  // 6-bit components
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // red, green, blue per pixel, row by row
+};
+
+inline constexpr int kTextCellWidth = 9;
+inline constexpr int kTextCellHeight = 16;
+
+// A 6-bit palette component widened to 8 bits by rounding (63 gives 255).
+constexpr std::uint8_t Widen6To8(int v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
+
+// The 16 text colours of the adapter, as 6-bit components.
+extern const std::array<std::array<std::uint8_t, 3>, 16> kTextColours;
+
+RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette);
+// 720 x 400: 9 x 16 cells; the ninth column repeats the eighth for 192..223.
+RgbImage TextImage(const TextScreen& text, bool cursorShown);
+
+}  // namespace velm

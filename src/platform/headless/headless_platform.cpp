@@ -1,0 +1,123 @@
+#include "platform/headless/headless_platform.h"
+
+#include "platform/file_output.h"
+#include "platform/headless/png_writer.h"
+#include "platform/vga_font.h"
+
+namespace velm {
+
+namespace {
+
+void DefaultPalette(DisplayPalette& palette) {
+    for (std::size_t i = 0; i < 256; ++i)
+        palette[i] = {kModeDefaultPalette[i][0], kModeDefaultPalette[i][1], kModeDefaultPalette[i][2]};
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
+    text_.clear();
+    DefaultPalette(palette_);
+    deliverEvents();  // whatever the script puts at tick 0
+}
+
+void HeadlessPlatform::deliverEvents() {
+    const auto& events = options_.script.events;
+    while (nextEvent_ < events.size() && events[nextEvent_].tick <= tick_) {
+        const ScriptEvent& event = events[nextEvent_++];
+        if (!event.shot.empty()) {
+            const std::string base = options_.shotsDirectory + "/" + event.shot;
+            WritePng(base + ".png", captureImage());
+            const std::string raw = captureRaw();
+            if (FILE* f = std::fopen((base + ".raw").c_str(), "wb")) {
+                std::fwrite(raw.data(), 1, raw.size(), f);
+                std::fclose(f);
+            }
+        }
+        for (const Key& key : event.keys) buffer_.push_back(key);
+    }
+}
+
+void HeadlessPlatform::setGraphicsMode() {
+    mode_ = DisplayMode::Graphics;
+    screen_ = ScreenBuffer{};
+    DefaultPalette(palette_);
+}
+
+void HeadlessPlatform::setPaletteEntry(int index, int red, int green, int blue) {
+    auto& e = palette_[static_cast<std::size_t>(index & 0xFF)];
+    e = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+         static_cast<std::uint8_t>(blue & 63)};
+}
+
+void HeadlessPlatform::printCharGraphics(std::uint8_t code) {
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) screen_.at(x, y) = ((kVgaFont8x8[code][y] >> (7 - x)) & 1) ? 15 : 0;
+}
+
+std::uint8_t HeadlessPlatform::readPixel(int x, int y) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+    return screen_.at(x, y);
+}
+
+void HeadlessPlatform::setTextMode() {
+    mode_ = DisplayMode::Text;
+    text_.clear();
+}
+
+void HeadlessPlatform::writeTextCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    text_.write(row, column, character, attribute);
+}
+
+void HeadlessPlatform::moveCursor(int row, int column) { text_.moveCursor(row, column); }
+
+void HeadlessPlatform::printText(std::string_view cp437, bool lineBreak) { text_.print(cp437, lineBreak); }
+
+void HeadlessPlatform::stopWaitingForKey() {
+    throw HeadlessStop{"the key script ran out while the program waited for a key"};
+}
+
+std::optional<Key> HeadlessPlatform::pollKey() {
+    if (buffer_.empty()) {
+        if (nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+        return std::nullopt;
+    }
+    Key key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+}
+
+bool HeadlessPlatform::keyWaiting() {
+    if (buffer_.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+    return !buffer_.empty();
+}
+
+void HeadlessPlatform::waitForClockChange(std::int64_t stored) {
+    if (tick_ != stored) return;
+    ++tick_;
+    if (tick_ > options_.maxTicks)
+        throw HeadlessStop{"the program ran past " + std::to_string(options_.maxTicks) + " ticks"};
+    deliverEvents();
+}
+
+void HeadlessPlatform::tone(int frequency, double durationTicks) {
+    tones_.push_back(ToneRecord{frequency, durationTicks, tick_});
+}
+
+FileResult HeadlessPlatform::writeFile(const std::string& name, std::string_view contents) {
+    return WriteFileAtomically(name, contents);
+}
+
+RgbImage HeadlessPlatform::captureImage() const {
+    return mode_ == DisplayMode::Graphics ? GraphicsImage(screen_, palette_) : TextImage(text_, false);
+}
+
+std::string HeadlessPlatform::captureRaw() const {
+    if (mode_ == DisplayMode::Text) return std::string(text_.cells.begin(), text_.cells.end());
+    std::string raw(screen_.bytes.begin(), screen_.bytes.begin() + kScreenBytes);
+    for (const auto& entry : palette_)
+        for (const std::uint8_t c : entry) raw += static_cast<char>(c);
+    return raw;
+}
+
+}  // namespace velm

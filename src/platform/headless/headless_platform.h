@@ -1,0 +1,91 @@
+// The machine without a screen: a virtual clock that moves only while the
+// program waits, keys from a script, captures and a log of tones.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/display_image.h"
+#include "platform/headless/key_script.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/text_screen.h"
+
+namespace velm {
+
+// Ends a headless run that cannot go on: the script ran out while the
+// program waited for a key, or the tick limit passed.
+struct HeadlessStop {
+    std::string reason;
+};
+
+struct ToneRecord {
+    int frequency;
+    double durationTicks;
+    std::int64_t tick;
+};
+
+struct HeadlessOptions {
+    KeyScript script;
+    std::string shotsDirectory = ".";
+    std::int64_t maxTicks = 20000;
+};
+
+enum class DisplayMode { Text, Graphics };
+
+class HeadlessPlatform final : public Platform {
+public:
+    explicit HeadlessPlatform(HeadlessOptions options);
+
+    void setGraphicsMode() override;
+    ScreenBuffer& screen() override { return screen_; }
+    void setPaletteEntry(int index, int red, int green, int blue) override;
+    void printCharGraphics(std::uint8_t code) override;
+    std::uint8_t readPixel(int x, int y) override;
+
+    void setTextMode() override;
+    void writeTextCell(int row, int column, std::uint8_t character, std::uint8_t attribute) override;
+    void moveCursor(int row, int column) override;
+    void printText(std::string_view cp437, bool lineBreak) override;
+
+    std::optional<Key> pollKey() override;
+    bool keyWaiting() override;
+
+    std::int64_t clock() override { return tick_; }
+    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
+    void waitForClockChange(std::int64_t stored) override;
+
+    void tone(int frequency, double durationTicks) override;
+    FileResult writeFile(const std::string& name, std::string_view contents) override;
+    double random() override { return random_.next(); }
+
+    // Inspection, for the driver and tests.
+    DisplayMode mode() const { return mode_; }
+    const DisplayPalette& palette() const { return palette_; }
+    const TextScreen& text() const { return text_; }
+    const std::vector<ToneRecord>& tones() const { return tones_; }
+    // The capture that `shot NAME` writes: PNG picture and raw bytes.
+    RgbImage captureImage() const;
+    std::string captureRaw() const;
+    // Adds keys to the buffer now (for tests that drive the program directly).
+    void pressKey(const Key& key) { buffer_.push_back(key); }
+
+private:
+    void deliverEvents();
+    [[noreturn]] void stopWaitingForKey();
+
+    HeadlessOptions options_;
+    std::size_t nextEvent_ = 0;
+    std::int64_t tick_ = 0;
+    std::deque<Key> buffer_;
+    DisplayMode mode_ = DisplayMode::Text;
+    ScreenBuffer screen_;
+    DisplayPalette palette_{};
+    TextScreen text_;
+    std::vector<ToneRecord> tones_;
+    RandomSequence random_;
+};
+
+}  // namespace velm

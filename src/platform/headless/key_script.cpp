@@ -1,0 +1,144 @@
+#include "platform/headless/key_script.h"
+
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace velm {
+
+namespace {
+
+Key Extended(int scan) { return Key{std::string{'\0', static_cast<char>(scan)}}; }
+
+// Named keys as the keyboard gives them without modifiers.
+std::optional<Key> NamedKey(const std::string& name) {
+    static const std::map<std::string, Key> keys = [] {
+        std::map<std::string, Key> m{
+            {"Tab", Key{"\t"}},  {"Enter", Key{"\r"}},     {"Esc", Key{"\x1b"}},
+            {"BS", Key{"\b"}},   {"Del", Extended(83)},    {"Ins", Extended(82)},
+            {"Home", Extended(71)}, {"End", Extended(79)}, {"Left", Extended(75)},
+            {"Right", Extended(77)}, {"Up", Extended(72)}, {"Down", Extended(80)},
+            {"PgUp", Extended(73)}, {"PgDn", Extended(81)}, {"F11", Extended(133)},
+            {"F12", Extended(134)},
+        };
+        for (int f = 1; f <= 10; ++f) m["F" + std::to_string(f)] = Extended(58 + f);
+        return m;
+    }();
+    const auto it = keys.find(name);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+// "S-", "C-" prefixes in any order, then a named key or (with C-) a letter.
+std::optional<Key> ParseKeyToken(std::string token) {
+    bool shift = false, ctrl = false;
+    while (token.size() > 2 && token[1] == '-' && (token[0] == 'S' || token[0] == 'C')) {
+        (token[0] == 'S' ? shift : ctrl) = true;
+        token.erase(0, 2);
+    }
+    std::optional<Key> key;
+    if (ctrl && token.size() == 1 && std::isalpha(static_cast<unsigned char>(token[0]))) {
+        const int letter = std::tolower(static_cast<unsigned char>(token[0])) - 'a' + 1;
+        key = Key{std::string(1, static_cast<char>(letter))};
+    } else {
+        key = NamedKey(token);
+        if (key && shift && token == "Tab") key = Extended(15);
+        if (key && shift && token.size() >= 2 && token[0] == 'F' && key->text[1] >= 59 && key->text[1] <= 68)
+            key->text[1] = static_cast<char>(key->text[1] + 25);  // Shift+F1..F10: 84..93
+    }
+    if (!key) return std::nullopt;
+    key->shift = shift;
+    key->ctrl = ctrl;
+    return key;
+}
+
+bool ParseCount(const std::string& s, std::int64_t& out) {
+    if (s.empty() || s.size() > 9) return false;
+    for (const char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::stoll(s);
+    return true;
+}
+
+}  // namespace
+
+std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text) {
+    KeyScript script;
+    std::int64_t tick = 0;
+    int line = 1;
+    std::size_t i = 0;
+    std::string pendingWord;  // "wait" or "shot" waiting for its argument
+    int pendingLine = 0;
+
+    auto error = [&](int at, std::string token, std::string message) {
+        return ScriptError{at, std::move(token), std::move(message)};
+    };
+
+    while (true) {
+        while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '#')) {
+            if (text[i] == '#') {
+                while (i < text.size() && text[i] != '\n') ++i;
+                continue;
+            }
+            if (text[i] == '\n') ++line;
+            ++i;
+        }
+        if (i >= text.size()) break;
+
+        const int tokenLine = line;
+        std::string token;
+        if (text[i] == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) return error(tokenLine, text.substr(i, 20), "unclosed string");
+            token = text.substr(i, close - i + 1);
+            for (std::size_t k = i; k < close; ++k)
+                if (text[k] == '\n') ++line;
+            i = close + 1;
+        } else {
+            const std::size_t start = i;
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+            token = text.substr(start, i - start);
+        }
+
+        if (!pendingWord.empty()) {
+            if (pendingWord == "wait") {
+                std::int64_t n = 0;
+                if (!ParseCount(token, n)) return error(tokenLine, token, "wait takes a number of ticks");
+                tick += n;
+            } else {
+                script.events.push_back(ScriptEvent{tick, {}, token});
+                ++tick;
+            }
+            pendingWord.clear();
+            continue;
+        }
+        if (token == "wait" || token == "shot") {
+            pendingWord = token;
+            pendingLine = tokenLine;
+            continue;
+        }
+        if (token.front() == '"') {
+            const auto decoded = DecodeUtf8(token.substr(1, token.size() - 2));
+            if (!decoded) return error(tokenLine, token, "not UTF-8");
+            ScriptEvent event{tick, {}, {}};
+            for (const char32_t c : *decoded) {
+                const auto code = UnicodeToCp437(c);
+                if (!code) return error(tokenLine, token, "a character code page 437 lacks");
+                event.keys.push_back(Key{std::string(1, static_cast<char>(*code))});
+            }
+            if (!event.keys.empty()) script.events.push_back(std::move(event));
+            ++tick;
+            continue;
+        }
+        const auto key = ParseKeyToken(token);
+        if (!key) return error(tokenLine, token, "unknown token");
+        script.events.push_back(ScriptEvent{tick, {*key}, {}});
+        ++tick;
+    }
+    if (!pendingWord.empty()) return error(pendingLine, pendingWord, "missing its argument");
+    return script;
+}
+
+}  // namespace velm

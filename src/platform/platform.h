@@ -1,0 +1,67 @@
+// The machine the program runs on: display, keyboard, clock, speaker, files
+// and random numbers. Two implementations: the real window and a headless one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gfx/screen_buffer.h"
+
+namespace velm {
+
+// One key as the keyboard poll returns it: one character, or the character 0
+// and a scan code. It keeps the Shift and Ctrl state it was typed with.
+struct Key {
+    std::string text;
+    bool shift = false;
+    bool ctrl = false;
+};
+
+enum class FileResult {
+    Ok,
+    BadName,     // the system does not accept the name
+    OpenFailed,  // any other failure to create the file
+    WriteFailed, // the file could not be written in full; nothing was left behind
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Graphics mode: 320 x 200, one byte per pixel, shown through the palette.
+    virtual void setGraphicsMode() = 0;
+    virtual ScreenBuffer& screen() = 0;
+    virtual void setPaletteEntry(int index, int red, int green, int blue) = 0;  // 0..63 each
+    // Prints a character at text row 1, column 1 with the 8 x 8 font (lit
+    // pixels 15, the rest of the cell 0), then a line break.
+    virtual void printCharGraphics(std::uint8_t code) = 0;
+    virtual std::uint8_t readPixel(int x, int y) = 0;
+
+    // Text mode: 80 x 25 cells; switching clears and homes the cursor.
+    virtual void setTextMode() = 0;
+    virtual void writeTextCell(int row, int column, std::uint8_t character, std::uint8_t attribute) = 0;
+    virtual void moveCursor(int row, int column) = 0;
+    virtual void printText(std::string_view cp437, bool lineBreak) = 0;
+
+    // Keyboard: never waits.
+    virtual std::optional<Key> pollKey() = 0;
+    virtual bool keyWaiting() = 0;
+
+    // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
+    virtual std::int64_t clock() = 0;
+    virtual std::uint8_t tickByte() = 0;
+    // Sleeps until the clock differs from `stored`.
+    virtual void waitForClockChange(std::int64_t stored) = 0;
+
+    virtual void tone(int frequency, double durationTicks) = 0;
+
+    // Writes a whole file in the current directory, or nothing at all.
+    virtual FileResult writeFile(const std::string& name, std::string_view contents) = 0;
+
+    // Uniform in [0, 1); the same sequence on every run.
+    virtual double random() = 0;
+};
+
+}  // namespace velm

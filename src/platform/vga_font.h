@@ -1,0 +1,16 @@
+// The display adapter's code page 437 fonts, generated from the console's
+// VGA fonts at build time.
+#pragma once
+
+#include <cstdint>
+
+namespace velm {
+
+extern const std::uint8_t kVgaFont8x8[256][8];
+extern const std::uint8_t kVgaFont8x16[256][16];
+// What each code page 437 byte shows, as Unicode (0 shows as a blank).
+extern const char32_t kCp437ToUnicode[256];
+// The 256-colour mode's palette after the mode switch, 6-bit components.
+extern const std::uint8_t kModeDefaultPalette[256][3];
+
+}  // namespace velm

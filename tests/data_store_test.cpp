@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "data/data_store.h"
+
+namespace velm {
+namespace {
+
+DataStore StoreOf(std::span<const DataRecord> records) {
+    DataStore store;
+    store.records = records;
+    return store;
+}
+
+TEST(DataStore, ValueSyntax) {
+    static const DataRecord records[] = {
+        {1, "12, 34,\"a, b \",plain,\"\"", 24},
+        {2, "last", 4},
+    };
+    DataStore store = StoreOf(records);
+    restore(store, 1);
+    EXPECT_EQ(readInt(store), 12);
+    EXPECT_EQ(readInt(store), 34);           // blank after the comma skipped
+    EXPECT_EQ(readText(store), "a, b ");     // quoted: commas and blanks kept
+    EXPECT_EQ(readText(store), "plain");
+    EXPECT_EQ(readText(store), "");          // the empty quoted value is a value
+    EXPECT_EQ(readText(store), "last");      // the boundary is invisible
+    EXPECT_THROW(readText(store), OutOfData);
+    EXPECT_THROW(readInt(store), OutOfData);  // and stays at the end
+}
+
+TEST(DataStore, ReadsCrossRecordsWithoutRestore) {
+    DataStore store;
+    restore(store, 16844);
+    for (int i = 0; i < 4; ++i) readInt(store);  // the four values of 16844
+    EXPECT_EQ(readText(store), "abcdefghijklmnopqrstuvwxyz0123456789.!?/\\@&*()[]+-=|_~");
+}
+
+TEST(DataStore, EmptyQuotedValueEndsTheLogo) {
+    DataStore store;
+    restore(store, 17032);
+    EXPECT_FALSE(readText(store).empty());
+    EXPECT_EQ(readText(store), "");
+    EXPECT_TRUE(readText(store).size() > 0);  // on into the button images
+}
+
+TEST(DataStore, QuotedCommaInScriptItem) {
+    DataStore store;
+    restore(store, 17343);
+    std::string item;
+    for (int i = 0; i < 7; ++i) item = readText(store);
+    EXPECT_EQ(item, "caption 'distros, if any:'");
+}
+
+TEST(DataStore, OutOfDataAfterTheScript) {
+    DataStore store;
+    restore(store, 17300);
+    for (int i = 0; i < 309; ++i) readText(store);
+    EXPECT_THROW(readText(store), OutOfData);
+    EXPECT_THROW(readText(store), OutOfData);
+    try {
+        readInt(store);
+    } catch (const OutOfData& e) {
+        EXPECT_STREQ(e.what(), "Out of DATA");
+        EXPECT_EQ(OutOfData::kErrorCode, 4);
+    }
+}
+
+TEST(DataStore, RestoreToUnknownIdReadsNothing) {
+    DataStore store;
+    restore(store, 17354);
+    EXPECT_THROW(readText(store), OutOfData);
+}
+
+// Every block holds exactly the values its reader takes, and every restore
+// target is the first record of its block.
+TEST(DataStore, BlockExtents) {
+    struct Block {
+        DataRecordId first, last;
+        int values;
+    };
+    const Block blocks[] = {
+        {16817, 16844, 100}, {16845, 16846, 2},    {16847, 16907, 2135}, {16908, 16970, 1536},
+        {16971, 17032, 63},  {17033, 17188, 7512}, {17189, 17220, 792},  {17221, 17229, 193},
+        {17230, 17299, 1920}, {17300, 17353, 309},
+    };
+    ASSERT_EQ(kDataRecordCount, 537u);
+    for (std::size_t i = 0; i < kDataRecordCount; ++i)
+        ASSERT_EQ(kDataRecords[i].id, 16817 + i) << "ids are consecutive";
+
+    for (const Block& b : blocks) {
+        DataStore store;
+        restore(store, b.first);
+        int count = 0;
+        const std::size_t end = static_cast<std::size_t>(b.last - 16817 + 1);
+        while (!atEnd(store) && store.record < end) {
+            readText(store);
+            ++count;
+        }
+        EXPECT_EQ(count, b.values) << "block " << b.first << "-" << b.last;
+    }
+    for (const int target : {16817, 16908, 16971, 17033, 17189, 17221, 17230, 17300}) {
+        const bool isBlockStart =
+            std::any_of(std::begin(blocks), std::end(blocks), [&](const Block& b) { return b.first == target; });
+        EXPECT_TRUE(isBlockStart) << target;
+    }
+}
+
+TEST(DataStore, NoValueHoldsADoubleQuote) {
+    for (std::size_t i = 0; i < kDataRecordCount; ++i) {
+        DataStore store;
+        restore(store, kDataRecords[i].id);
+        const std::size_t record = store.record;
+        while (!atEnd(store) && store.record == record)
+            EXPECT_EQ(readText(store).find('"'), std::string::npos) << kDataRecords[i].id;
+    }
+}
+
+}  // namespace
+}  // namespace velm

@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""Builds the program's embedded data records from the readable sources.
+
+usage: gen_store.py SOURCE_DIR OUT.cpp
+
+Each block of records has its own source file and reader below; the block
+table fixes ids and value counts, and the build fails when a source does not
+fill its block exactly.
+"""
+import os
+import sys
+
+# (first id, last id, value count, reader)
+BLOCKS = []
+
+
+def block(first, last, count):
+    def register(reader):
+        BLOCKS.append((first, last, count, reader))
+        return reader
+    return register
+
+
+def text(s):
+    if '"' in s:
+        raise ValueError(f"a value may not hold a double quote: {s!r}")
+    return ("text", s)
+
+
+def split_evenly(values, records):
+    """Spreads a value list over a number of records, none of them empty."""
+    if len(values) < records:
+        raise ValueError("fewer values than records")
+    out, start = [], 0
+    for i in range(records):
+        end = (len(values) * (i + 1)) // records
+        out.append(values[start:end])
+        start = end
+    return out
+
+
+def source_lines(src, name):
+    with open(os.path.join(src, name), encoding="utf-8") as f:
+        return [l.rstrip("\n") for l in f]
+
+
+def content_lines(src, name):
+    """Lines without ';' comments and blank lines."""
+    return [l for l in source_lines(src, name) if l.strip() and not l.lstrip().startswith(";")]
+
+
+def pixel_rows(rows, legend, width):
+    values = []
+    for r in rows:
+        if len(r) != width:
+            raise ValueError(f"row {r!r} is not {width} wide")
+        values.extend(legend[c] for c in r)
+    return values
+
+
+@block(16817, 16844, 100)
+def shade_patterns(src):
+    lines = content_lines(src, "shade_patterns.txt")
+    codes = [i for i, l in enumerate(lines) if l.strip().isdigit()]
+    records = [[len(codes)]]
+    for i in codes:
+        records.append([int(lines[i])])
+        for row in lines[i + 1:i + 9]:
+            records.append([1 if c == "#" else 0 for c in row.strip()])
+    return records
+
+
+@block(16845, 16907, 2 + 61 * 35)
+def text_font(src):
+    lines = content_lines(src, "text_font.txt")
+    first, second = lines[0].split(" ", 1)[1], lines[1].split(" ", 1)[1]
+    records = [[text(first)], [text(second)]]
+    glyphs = lines[2:]
+    for i in range(0, len(glyphs), 8):
+        rows = [r.strip() for r in glyphs[i + 1:i + 8]]
+        records.append(pixel_rows(rows, {"#": 1, ".": 0}, 5))
+    return records
+
+
+BASE_COLOURS = [
+    (0, 0, 0), (0, 0, 42), (0, 42, 0), (0, 42, 42), (42, 0, 0), (42, 0, 42), (42, 21, 0),
+    (42, 42, 42), (21, 21, 21), (21, 21, 63), (21, 63, 21), (21, 63, 63), (63, 21, 21),
+    (63, 21, 63), (63, 63, 21), (63, 63, 63)]
+
+
+def form_palette():
+    entries = []
+    for f in range(16):
+        for b in range(16):
+            if f and not b:
+                entries.append(BASE_COLOURS[f])
+            else:
+                entries.append(tuple((65 * BASE_COLOURS[f][c] + 35 * BASE_COLOURS[b][c]) // 100
+                                     for c in range(3)))
+    return entries
+
+
+def hue_ring(low, ramp, high):
+    """24 hues, blue round to blue: the runs of the 256-colour mode's default table."""
+    up, down = ramp, ramp[::-1]
+    ring = []
+    ring += [(low if i == 0 else up[i - 1], low, high) for i in range(4)]      # blue to magenta
+    ring += [(high, low, high)]
+    ring += [(high, low, down[i]) for i in range(3)]                            # magenta to red
+    ring += [(high, low if i == 0 else up[i - 1], low) for i in range(4)]      # red to yellow
+    ring += [(high, high, low)]
+    ring += [(down[i], high, low) for i in range(3)]                            # yellow to green
+    ring += [(low, high, low if i == 0 else up[i - 1]) for i in range(4)]      # green to cyan
+    ring += [(low, high, high)]
+    ring += [(low, down[i], high) for i in range(3)]                            # cyan to blue
+    return ring
+
+
+def logo_palette():
+    entries = list(BASE_COLOURS)
+    entries += [(g, g, g) for g in (0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63)]
+    for low, mid, high in (
+            ((0, 16, 31, 47, 63), (31, 39, 47, 55, 63), (45, 49, 54, 58, 63)),
+            ((0, 7, 14, 21, 28), (14, 17, 21, 24, 28), (20, 22, 24, 26, 28)),
+            ((0, 4, 8, 12, 16), (8, 10, 12, 14, 16), (11, 12, 13, 15, 16))):
+        for steps in (low, mid, high):
+            entries += hue_ring(steps[0], steps[1:4], steps[4])
+    entries += [(0, 0, 0)] * 8
+    assert len(entries) == 256
+    return entries
+
+
+@block(16908, 16970, 1536)
+def palettes(src):
+    first = [v for e in form_palette() for v in e]
+    second = [v for e in logo_palette() for v in e]
+    return split_evenly(first, 32) + split_evenly(second, 31)
+
+
+@block(16971, 17032, 63)
+def ansi_logo(src):
+    with open(os.path.join(src, "logo.ans"), "rb") as f:
+        data = f.read()
+    pieces = data.decode("latin-1").replace("\r\n", "\n").split("\n")
+    if pieces and pieces[-1] == "":
+        pieces.pop()
+    records = [[text(p)] for p in pieces]
+    records[-1].append(text(""))
+    return records
+
+
+def legend_of(line):
+    """'legend .=0 a=10 ...' -> {'.': 0, 'a': 10}."""
+    return {k: int(v) for k, v in (w.split("=") for w in line.split()[1:])}
+
+
+@block(17033, 17188, 7512)
+def button_images(src):
+    lines = content_lines(src, "buttons.txt")
+    legend = legend_of(lines[0])
+    values, i = [], 1
+    while i < len(lines):
+        _, _number, w, h = lines[i].split()
+        w, h = int(w), int(h)
+        values += [w, h] + pixel_rows(lines[i + 1:i + 1 + h], legend, w)
+        i += 1 + h
+    return split_evenly(values, 156)
+
+
+def closing_font(src):
+    """(alphabet, {char: (w, h, rows)}) from closing_font.txt."""
+    lines = content_lines(src, "closing_font.txt")
+    glyphs, order, i = {}, [], 0
+    while i < len(lines):
+        _, ch, w, h = lines[i].split()
+        w, h = int(w), int(h)
+        glyphs[ch] = (w, h, lines[i + 1:i + 1 + h])
+        order.append(ch)
+        i += 1 + h
+    return "".join(order), glyphs
+
+
+@block(17189, 17220, 792)
+def closing_font_block(src):
+    alphabet, glyphs = closing_font(src)
+    values = [text(alphabet)]
+    for ch in alphabet:
+        w, h, rows = glyphs[ch]
+        values += [w, h] + pixel_rows(rows, {"#": 255, ".": 0}, w)
+    return split_evenly(values, 32)
+
+
+@block(17221, 17229, 193)
+def closing_layout(src):
+    values = []
+    for line in content_lines(src, "closing_layout.txt"):
+        ch, x, y = line.split()
+        values += [text(ch), int(x), int(y)]
+    values.append(text("end"))
+    return split_evenly(values, 9)
+
+
+@block(17230, 17299, 1920)
+def closing_screen(src):
+    lines = content_lines(src, "closing_screen.txt")
+    chars = legend_of(lines[0])
+    attrs = legend_of(lines[1])
+    rows = lines[2:]
+    if len(rows) != 24:
+        raise ValueError("the closing screen is 12 rows of characters and 12 of attributes")
+    values = []
+    for glyph_row, attr_row in zip(rows[0::2], rows[1::2]):
+        for c, a in zip(pixel_rows([glyph_row], chars, 80), pixel_rows([attr_row], attrs, 80)):
+            values += [c, a]
+    return split_evenly(values, 70)
+
+
+@block(17300, 17353, 309)
+def form_script(src):
+    records = []
+    for line in content_lines(src, "form_script.txt"):
+        items = [part.strip() for part in line.split('",')]
+        records.append([text(i.strip().strip('"')) for i in items])
+    return records
+
+
+def c_literal(s):
+    out = []
+    for ch in s.encode("latin-1"):
+        if ch in (34, 92) or ch < 32 or ch > 126 or ch == 63:
+            out.append(f"\\{ch:03o}")
+        else:
+            out.append(chr(ch))
+    return '"' + "".join(out) + '"'
+
+
+def render_value(v):
+    if isinstance(v, tuple):
+        return '"' + v[1] + '"'
+    return str(v)
+
+
+def main():
+    src, out = sys.argv[1:3]
+    lines = ["// Generated by tools/gen_store.py from src/data; do not edit.",
+             '#include "data/data_records.h"', "namespace velm {",
+             "const DataRecord kDataRecords[] = {"]
+    expected_id = BLOCKS[0][0]
+    for first, last, count, reader in BLOCKS:
+        records = reader(src)
+        got = sum(len(r) for r in records)
+        if len(records) != last - first + 1 or got != count:
+            sys.exit(f"{reader.__name__}: {len(records)} records with {got} values, "
+                     f"wanted {last - first + 1} records with {count}")
+        for offset, values in enumerate(records):
+            if not values:
+                sys.exit(f"{reader.__name__}: record {first + offset} is empty")
+            assert first + offset == expected_id
+            body = ",".join(render_value(v) for v in values[:-1] if True)
+            last_value = render_value(values[-1])
+            # The logo's closing record sets its empty text off with a blank.
+            sep = ", " if reader is ansi_logo and len(values) > 1 else ","
+            body = (body + sep if body else "") + last_value
+            lines.append(f"    {{{expected_id}, {c_literal(body)}, {len(body.encode('latin-1'))}}},")
+            expected_id += 1
+    lines += ["};", "const std::size_t kDataRecordCount = sizeof kDataRecords / sizeof kDataRecords[0];"]
+    lines.append("}  // namespace velm")
+    with open(out, "w", encoding="latin-1") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

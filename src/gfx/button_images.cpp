@@ -8,28 +8,37 @@ void LoadImages(App& app) {
     restore(app.store, 17033);
     std::size_t position = 0;
     ImageStore& store = app.imageStore;
+    // Bytes that would fall past the store are read and dropped: images that do
+    // not fit are cut short rather than written over other memory.
+    auto put = [&store](std::size_t at, int value) {
+        if (at < store.size()) store[at] = static_cast<std::uint8_t>(value);
+    };
     for (std::size_t n = 1; n <= 6; ++n) {
-        if (position % 2) ++position;
+        if (position % 2) ++position;  // images start at even offsets
         app.imageOffsets[n] = static_cast<std::int16_t>(position);
         const int width = readInt(app.store);
         const int height = readInt(app.store);
-        store[position] = static_cast<std::uint8_t>(width);
-        store[position + 2] = static_cast<std::uint8_t>(height);
+        put(position, width);  // the high bytes stay 0: sizes up to 255
+        put(position + 2, height);
         position += 4;
-        for (int i = 0; i < width * height; ++i) {
-            const auto value = static_cast<std::uint8_t>(readInt(app.store));
-            if (position < store.size()) store[position] = value;
-            ++position;
-        }
+        for (int i = 0; i < width * height; ++i) put(position++, readInt(app.store));
     }
 }
 
 namespace {
 
+// The low byte of a header field of the image at `offset`.
+int HeaderByte(const App& app, int offset, int field) {
+    const auto at = static_cast<std::size_t>(offset + field);
+    return offset >= 0 && at < app.imageStore.size() ? app.imageStore[at] : 0;
+}
+
+// Clears the image rectangle but its bottom row: FillRect leaves that out.
 void ClearUnder(App& app, ScreenBuffer& buffer, const Picture& p, int widthImage, int heightImage) {
-    const int w = app.imageStore[static_cast<std::size_t>(widthImage)];
-    const int h = app.imageStore[static_cast<std::size_t>(heightImage) + 2];
-    FillRect(buffer, p.x, p.y, static_cast<std::int16_t>(p.x + w - 1), static_cast<std::int16_t>(p.y + h - 1), 0);
+    const int w = HeaderByte(app, widthImage, 0);
+    const int h = HeaderByte(app, heightImage, 2);
+    FillRect(buffer, p.x, p.y, static_cast<std::int16_t>(p.x + w - 1), static_cast<std::int16_t>(p.y + h - 1),
+             0);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ void Compose(const ScreenBuffer& background, const ScreenBuffer& form, ScreenBuf
         d[i] = static_cast<std::uint8_t>((b[i] & 0x0F) | ((f[i] << 4) & 0xFF));
 }
 
-void ClearBuffer(ScreenBuffer& buffer) { std::memset(buffer.bytes.data(), 0, kScreenBytes); }
+void ClearBuffer(ScreenBuffer& buffer) {
+    std::memset(buffer.bytes.data(), 0, kScreenBytes);
+}
 
 void CopyBuffer(const ScreenBuffer& source, ScreenBuffer& destination) {
     std::memcpy(destination.bytes.data(), source.bytes.data(), kScreenBytes);
@@ -30,8 +32,8 @@ void BlurUp(ScreenBuffer& buffer) {
     std::memset(b + 63360, 0, kScreenBytes - 63360);
     int o = 321;
     for (int step = 0; step < 63358; ++step) {
-        const int s = 24 * b[o] + b[o - 1] + b[o + 1] + b[o - 321] + b[o - 320] + b[o - 319] +
-                      b[o + 319] + b[o + 320] + b[o + 321];
+        const int s = 24 * b[o] + b[o - 1] + b[o + 1] + b[o - 321] + b[o - 320] + b[o - 319] + b[o + 319] +
+                      b[o + 320] + b[o + 321];
         b[o - 320] = static_cast<std::uint8_t>(s / 33);
         o += 320;
         if (o >= 63680) o -= 63359;
@@ -44,27 +46,26 @@ void ScrollDown(ScreenBuffer& buffer) {
     std::memset(b, 0, kScreenWidth);
 }
 
-void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, int offset,
-                std::int16_t x, std::int16_t y) {
+void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, int offset, std::int16_t x,
+                std::int16_t y) {
     const SpriteSize size = SpriteSizeAt(store, offset);
     const int w = size.width;
     const int h = size.height;
+    if (w == 0 || h == 0) return;
     if (x >= kScreenWidth || x + w <= 0 || y >= kScreenHeight || y + h <= 0) return;
     // A sprite cut short by the end of its store draws only the rows it has.
     const auto pixels = static_cast<std::size_t>(offset) + 4;
-    const std::size_t available = pixels <= store.size() ? store.size() - pixels : 0;
-    const int rowsStored = static_cast<int>(std::min<std::size_t>(available / static_cast<std::size_t>(w), 0xFFFF));
+    const int rowsStored = static_cast<int>(
+        std::min<std::size_t>((store.size() - pixels) / static_cast<std::size_t>(w), 0xFFFF));
     const int x0 = std::max(0, static_cast<int>(x));
     const int x1 = std::min(kScreenWidth - 1, x + w - 1);
     const int y0 = std::max(0, static_cast<int>(y));
     const int y1 = std::min({kScreenHeight - 1, y + h - 1, y + rowsStored - 1});
     for (int row = y0; row <= y1; ++row) {
-        const std::uint8_t* src = store.data() + pixels + static_cast<std::size_t>((row - y) * w);
-        std::uint8_t* dst = destination.bytes.data() + row * kScreenWidth;
-        for (int col = x0; col <= x1; ++col) {
-            const std::uint8_t v = src[col - x];
-            dst[col] = v ? v : dst[col];
-        }
+        const std::uint8_t* src = store.data() + pixels + static_cast<std::size_t>((row - y) * w + (x0 - x));
+        std::uint8_t* dst = destination.bytes.data() + row * kScreenWidth + x0;
+        // Pixel 0 keeps what is there: a select, not a branch, so the row vectorises.
+        for (int i = 0; i <= x1 - x0; ++i) dst[i] = src[i] ? src[i] : dst[i];
     }
 }
 
@@ -87,28 +88,31 @@ void Plot(ScreenBuffer& buffer, int x, int y, std::uint8_t colour) {
 
 }  // namespace
 
-void DrawFrame(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-               std::int16_t y2, std::int16_t colour) {
+void DrawFrame(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+               std::int16_t colour) {
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     const auto c = static_cast<std::uint8_t>(colour);
+    // The side step always sets row ymin + 1, even for a frame of one row, and
+    // the bottom edge goes where the side step stopped.
+    const int bottom = std::max(ymax, ymin + 1);
     HorizontalLine(buffer, xmin, xmax, ymin, c);
-    int row = ymin + 1;
-    for (;; ++row) {
+    for (int row = std::max(ymin + 1, 0); row <= std::min(bottom, kScreenHeight - 1); ++row) {
         Plot(buffer, xmin, row, c);
         Plot(buffer, xmax, row, c);
-        if (row >= ymax) break;
     }
-    HorizontalLine(buffer, xmin, xmax, row, c);
+    HorizontalLine(buffer, xmin, xmax, bottom, c);
 }
 
-void FillRect(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-              std::int16_t y2, std::int16_t colour) {
+void FillRect(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+              std::int16_t colour) {
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     const auto c = static_cast<std::uint8_t>(colour);
-    HorizontalLine(buffer, xmin, xmax, ymin, c);
-    for (int row = ymin + 1; row < ymax; ++row) HorizontalLine(buffer, xmin, xmax, row, c);
+    // Row ymax is left out unless it is the only row.
+    const int last = std::max(ymin, ymax - 1);
+    for (int row = std::max(ymin, 0); row <= std::min(last, kScreenHeight - 1); ++row)
+        HorizontalLine(buffer, xmin, xmax, row, c);
 }
 
 }  // namespace velm

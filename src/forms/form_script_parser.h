@@ -1,6 +1,8 @@
 // Reads the form script from the data store into the control records.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,9 +10,34 @@ namespace velm {
 
 struct App;
 
+// Restarts reading at the script and reads to the end of the store. Creates
+// formFocus and the control tables from the script's counts and fills them.
+// Needs LoadImages to have run: imageon and imageoff store image offsets.
 void FormScriptParser(App& app);
 
 std::string FirstWord(std::string_view text);
 std::string LowerOutsideQuotes(std::string_view text);
+
+// The text of an item from a 1-based column on; empty past the end.
+std::string_view FromColumn(std::string_view item, int column);
+
+// The lenient number reader: blanks skipped, the longest decimal prefix read
+// (sign, digits, point, fraction, exponent), the rest ignored, no number 0.
+// Rounded to the nearest integer with halves to even; values outside
+// lo..hi saturate to the nearer end.
+std::int32_t ScriptNumber(std::string_view text, std::int32_t lo, std::int32_t hi);
+std::int16_t ScriptNumber16(std::string_view text);
+std::int32_t ScriptNumber32(std::string_view text);
+
+// -1 for an empty argument or a number other than 0, else 0.
+std::int16_t ParseFlag(std::string_view argument);
+
+// The text between the first single quote and the next (or the end of the
+// item); the whole item when it holds no single quote. Nothing when that
+// text is empty, so the field keeps its value.
+std::optional<std::string_view> QuotedValue(std::string_view item);
+
+// The width of a text box the script left at 0.
+std::int16_t DefaultWidth(std::int16_t x);
 
 }  // namespace velm

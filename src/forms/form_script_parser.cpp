@@ -59,27 +59,7 @@ Decimal ReadDecimal(std::string_view text) {
     return d;
 }
 
-}  // namespace
-
-std::string FirstWord(std::string_view text) {
-    return std::string(text.substr(0, text.find(' ')));
-}
-
-// A double quote without a closing one protects the rest of the text.
-std::string LowerOutsideQuotes(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '"') {
-            const std::size_t close = out.find('"', i + 1);
-            if (close == std::string::npos) break;
-            i = close;
-        } else if (out[i] >= 'A' && out[i] <= 'Z') {
-            out[i] = static_cast<char>(out[i] - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
+// The text of an item from a 1-based column on; empty past the end.
 std::string_view FromColumn(std::string_view item, int column) {
     const std::size_t start = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
     return start <= item.size() ? item.substr(start) : std::string_view{};
@@ -112,6 +92,27 @@ std::int32_t ScriptNumber(std::string_view text, std::int32_t lo, std::int32_t h
     if (firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1))) ++whole;
     const std::int64_t value = d.negative ? -whole : whole;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, lo, hi));
+}
+
+}  // namespace
+
+std::string FirstWord(std::string_view text) {
+    return std::string(text.substr(0, text.find(' ')));
+}
+
+// A double quote without a closing one protects the rest of the text.
+std::string LowerOutsideQuotes(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '"') {
+            const std::size_t close = out.find('"', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (out[i] >= 'A' && out[i] <= 'Z') {
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        }
+    }
+    return out;
 }
 
 std::int16_t ScriptNumber16(std::string_view text) {
@@ -251,12 +252,12 @@ bool Position(T& record, const Item& item) {
     return true;
 }
 
-void LabelProperty(Label& label, const Item& item) {
+void Property(Parser&, Label& label, const Item& item) {
     if (Position(label, item)) return;
     if (item.word == "caption") SetQuoted(label.caption, item);
 }
 
-void TextBoxProperty(TextBox& box, const Item& item, bool& boundsGiven) {
+void Property(Parser& p, TextBox& box, const Item& item) {
     const std::string& w = item.word;
     if (Position(box, item)) return;
     if (w == "text") {
@@ -271,10 +272,10 @@ void TextBoxProperty(TextBox& box, const Item& item, bool& boundsGiven) {
         box.multiparagraph = ParseFlag(item.from(16));
     } else if (w == "isnumber") {
         box.isnumber = ParseFlag(item.from(10));
-        if (!boundsGiven) {
+        if (!p.boundsGiven) {
             box.minval = -2000000000;
             box.maxval = 2000000000;
-            boundsGiven = true;
+            p.boundsGiven = true;
         }
     } else if (w == "charset") {
         SetQuoted(box.charset, item);
@@ -286,10 +287,10 @@ void TextBoxProperty(TextBox& box, const Item& item, bool& boundsGiven) {
         box.height = item.number(8);
     } else if (w == "maxval") {
         box.maxval = ScriptNumber32(item.from(8));
-        boundsGiven = true;
+        p.boundsGiven = true;
     } else if (w == "minval") {
         box.minval = ScriptNumber32(item.from(8));
-        boundsGiven = true;
+        p.boundsGiven = true;
     } else if (w == "selstart") {
         box.selstart = item.number(10);
     } else if (w == "sellength") {
@@ -304,7 +305,8 @@ void SetImage(std::int16_t& field, const ImageOffsets& offsets, std::string_view
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size()) field = offsets[static_cast<std::size_t>(n)];
 }
 
-void PictureProperty(Picture& picture, const Item& item, const ImageOffsets& offsets) {
+void Property(Parser& p, Picture& picture, const Item& item) {
+    const ImageOffsets& offsets = p.app.imageOffsets;
     if (Position(picture, item)) return;
     if (item.word == "imageon") {
         SetImage(picture.imageOn, offsets, item.from(9));
@@ -320,7 +322,7 @@ void PictureProperty(Picture& picture, const Item& item, const ImageOffsets& off
     }
 }
 
-void CheckProperty(CheckBox& check, const Item& item) {
+void Property(Parser&, CheckBox& check, const Item& item) {
     if (Position(check, item)) return;
     if (item.word == "selectedcolor") {
         check.selectedcolor = item.number(15);
@@ -355,19 +357,6 @@ void WithControl(Parser& p, Use use) {
             break;
         case BlockKind::kNone: break;
     }
-}
-
-void Property(Parser&, Label& label, const Item& item) {
-    LabelProperty(label, item);
-}
-void Property(Parser& p, TextBox& box, const Item& item) {
-    TextBoxProperty(box, item, p.boundsGiven);
-}
-void Property(Parser& p, Picture& picture, const Item& item) {
-    PictureProperty(picture, item, p.app.imageOffsets);
-}
-void Property(Parser&, CheckBox& check, const Item& item) {
-    CheckProperty(check, item);
 }
 
 // Level 3: any item whose keyword is "end" ends the block, "end form" too.

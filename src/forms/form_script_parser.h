@@ -18,14 +18,10 @@ void FormScriptParser(App& app);
 std::string FirstWord(std::string_view text);
 std::string LowerOutsideQuotes(std::string_view text);
 
-// The text of an item from a 1-based column on; empty past the end.
-std::string_view FromColumn(std::string_view item, int column);
-
 // The lenient number reader: blanks skipped, the longest decimal prefix read
 // (sign, digits, point, fraction, exponent), the rest ignored, no number 0.
 // Rounded to the nearest integer with halves to even; values outside
-// lo..hi saturate to the nearer end.
-std::int32_t ScriptNumber(std::string_view text, std::int32_t lo, std::int32_t hi);
+// the field's range saturate to its nearer end.
 std::int16_t ScriptNumber16(std::string_view text);
 std::int32_t ScriptNumber32(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "forms/form_script_parser.h"
 #include "test_machine.h"
 
@@ -216,6 +217,18 @@ TEST_F(EmbeddedScript, ControlNumbering) {
         EXPECT_EQ(IndexInKind(f, r.n), r.index);
         EXPECT_EQ(FormOf(f, r.n), r.form);
     }
+}
+
+// Start-up loads the images before it parses, so the offsets are in place,
+// and starts the focus at the entry of form 1.
+TEST(StartUpForms, ParsesTheScriptAfterTheImages) {
+    test::Machine machine("Esc");
+    App& app = *machine.app;
+    EXPECT_EQ(RunProgram(app), 0);
+    EXPECT_EQ(app.forms.formCount, 4);
+    EXPECT_EQ(app.forms.pictures[6].imageOn, 6270);
+    EXPECT_EQ(app.forms.pictures[6].imageOff, 5016);
+    EXPECT_EQ(app.focusNumber, 1);
 }
 
 }  // namespace

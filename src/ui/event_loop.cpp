@@ -1,24 +1,155 @@
 #include "ui/event_loop.h"
 
+#include <string_view>
+
 #include "app/app.h"
 #include "app/tick_wait.h"
+#include "output/application_file.h"
 #include "ui/background_effects.h"
+#include "ui/form_painter.h"
+#include "ui/text_box.h"
 
 namespace velm {
 
-// The pass skeleton; navigation and dispatch land with the form painter.
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::int16_t kScrollInPasses = 80;
+constexpr std::string_view kTab = "\t"sv;
+constexpr std::string_view kShiftTab = "\0\x0f"sv;
+constexpr std::string_view kEnter = "\r"sv;
+constexpr std::string_view kEscape = "\x1b"sv;
+
+TextBox& Box(App& app, int index) {
+    return app.forms.textBoxes[static_cast<std::size_t>(index)];
+}
+
+// The formFocus entry of a form, or none for a number outside the table.
+std::int16_t* FocusEntry(App& app, int form) {
+    auto& table = app.forms.formFocus;
+    return form >= 0 && static_cast<std::size_t>(form) < table.size() ? &table[static_cast<std::size_t>(form)]
+                                                                      : nullptr;
+}
+
+// The box just arrived at keeps its selection; the caret stands at its end.
+void AnchorIfTextBox(App& app) {
+    if (app.focusNumber >= 1 && KindOf(app.forms, app.focusNumber) == kTextBoxKind) {
+        const TextBox& t = Box(app, app.focusNumber);
+        app.selectionAnchor = static_cast<std::int16_t>(t.selstart + t.sellength);
+    }
+}
+
+// Steps through the numbering, wrapping through the other forms' numbers,
+// until a control of the current form or the starting one is reached.
+void MoveFocus(App& app, int step) {
+    const std::int16_t total = ControlTotal(app.forms);
+    if (total < 1) return;
+    const ControlNumber old = app.focusNumber;
+    for (;;) {
+        int n = app.focusNumber + step;
+        if (n > total) n = 1;
+        if (n < 1) n = total;
+        app.focusNumber = static_cast<ControlNumber>(n);
+        if (app.focusNumber == old) break;
+        if (FormOf(app.forms, app.focusNumber) == app.currentForm) break;
+    }
+    AnchorIfTextBox(app);
+}
+
+void ActivatePicture(App& app, const Picture& p) {
+    std::int16_t* leaving = FocusEntry(app, app.currentForm);
+    switch (p.function) {
+        case kButtonNext:
+            if (leaving) *leaving = app.focusNumber;  // coming back lands on this button
+            if (++app.currentForm > app.forms.formCount) app.currentForm = 1;
+            break;
+        case kButtonPrev:
+            if (leaving) *leaving = app.focusNumber;
+            if (--app.currentForm < 1) app.currentForm = app.forms.formCount;
+            break;
+        case kButtonQuit: FinishApplication(app);
+        default: break;
+    }
+}
+
+void DispatchKey(App& app, const Key& key) {
+    const ControlNumber focus = app.focusNumber;
+    if (focus > ControlTotal(app.forms)) return;  // no such control: no key applies
+    // A focus of 0 (a form without a focus entry) names no box to edit, but
+    // Tab and Shift+Tab still find the form's controls.
+    const ControlKind kind = focus >= 1 ? KindOf(app.forms, focus) : kNoKind;
+    const std::int16_t index = IndexInKind(app.forms, focus);
+    const std::string_view text = key.text;
+    if (text == kTab) {
+        if (kind == kTextBoxKind && Box(app, index).isnumber != 0) CommitNumber(app, index);
+        MoveFocus(app, +1);
+    } else if (text == kShiftTab) {
+        MoveFocus(app, -1);  // leaves a number as typed
+    } else if (kind == kTextBoxKind) {
+        TextBoxKey(app, index, key);
+    } else if (text == kEnter && kind == kPictureKind) {
+        ActivatePicture(app, app.forms.pictures[static_cast<std::size_t>(index)]);
+    } else if (text == kEnter && kind == kCheckBoxKind) {
+        CheckBox& c = app.forms.checks[static_cast<std::size_t>(index)];
+        c.value = static_cast<std::int16_t>(~c.value);  // shown by the next blink phase
+    }
+}
+
+void ChangeForm(App& app) {
+    ClearBuffer(app.formBuffer);
+    PaintForm(app, app.currentForm, app.formBuffer);
+    const std::int16_t* entry = FocusEntry(app, app.currentForm);
+    app.focusNumber = entry ? *entry : 0;
+    if (FormOf(app.forms, app.focusNumber) != app.currentForm) {
+        const std::int16_t total = ControlTotal(app.forms);
+        for (ControlNumber n = 1; n <= total; ++n) {
+            if (FormOf(app.forms, n) == app.currentForm) {
+                app.focusNumber = n;
+                break;
+            }
+        }
+    }
+    AnchorIfTextBox(app);
+}
+
+// One row per test; BlinkFocus lays the box out again and so updates caretRow.
+void KeepCaretInView(App& app) {
+    const ControlNumber n = app.focusNumber;
+    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind || Box(app, n).height == 0) return;
+    if (Box(app, n).caretRow > Box(app, n).height) {
+        ++Box(app, n).topLine;
+        Box(app, n).redraw = -1;
+        BlinkFocus(app);
+    }
+    if (Box(app, n).caretRow < 1) {
+        --Box(app, n).topLine;
+        Box(app, n).redraw = -1;
+        BlinkFocus(app);
+    }
+}
+
+}  // namespace
+
 void RunEventLoop(App& app) {
     for (;;) {
-        if (app.scrollInCount == 80) RainStep(app);
+        if (app.scrollInCount == kScrollInPasses) RainStep(app);
+        BlinkFocus(app);
+        KeepCaretInView(app);
         Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
         const std::int64_t passStart = app.platform.clock();
-        if (app.scrollInCount < 80) {
+        if (app.scrollInCount < kScrollInPasses) {
             ++app.scrollInCount;
             ScrollDown(app.backgroundBuffer);
         }
-        const auto key = app.platform.pollKey();
+
+        const std::int16_t oldForm = app.currentForm;
+        app.keyBeingHandled = app.platform.pollKey().value_or(Key{});
+        DispatchKey(app, app.keyBeingHandled);
+        if (app.currentForm != oldForm) ChangeForm(app);
+
         WaitForTick(app, passStart);
-        if (key && key->text == "\x1b") return;
+        if (app.keyBeingHandled.text == kEscape) return;
     }
 }
 

@@ -1,13 +1,153 @@
 #include "ui/form_painter.h"
 
 #include "app/app.h"
+#include "gfx/button_images.h"
+#include "ui/text_box.h"
 
 namespace velm {
 
-// Placeholders until the painter lands.
-void PaintForm(App& /*app*/, int /*form*/, ScreenBuffer& /*buffer*/) {}
-void DrawCheckBox(App& /*app*/, ScreenBuffer& /*buffer*/, int /*check*/) {}
-void DrawCheckBoxFocused(App& /*app*/, ScreenBuffer& /*buffer*/, int /*check*/, int /*phase*/) {}
-void BlinkFocus(App& /*app*/) {}
+namespace {
+
+constexpr std::int16_t kTextBoxPeriod = 4;
+constexpr std::int16_t kPicturePeriod = 12;
+constexpr std::int16_t kCheckBoxPeriod = 8;
+
+template <typename Table>
+auto& Entry(Table& table, int index) {
+    return table[static_cast<std::size_t>(index)];
+}
+
+ColourMode StateColour(const CheckBox& c) {
+    return c.value != 0 ? c.pickedcolor : c.normalcolor;
+}
+
+// The kind of a number that names a real control; 0 and below name none, so
+// a form left without a focus entry never draws the unused entry 0.
+ControlKind KindOfControl(const App& app, ControlNumber n) {
+    return n >= 1 ? KindOf(app.forms, n) : kNoKind;
+}
+
+// The redraw flag of control n, which must be of a real kind.
+std::int16_t& RedrawFlag(App& app, ControlNumber n, ControlKind kind) {
+    const int i = IndexInKind(app.forms, n);
+    switch (kind) {
+        case kTextBoxKind: return Entry(app.forms.textBoxes, i).redraw;
+        case kPictureKind: return Entry(app.forms.pictures, i).redraw;
+        default: return Entry(app.forms.checks, i).redraw;
+    }
+}
+
+void DrawFocused(App& app, ControlNumber n, ControlKind kind, int phase) {
+    const int i = IndexInKind(app.forms, n);
+    switch (kind) {
+        case kTextBoxKind: DrawFocusedTextBox(app, app.formBuffer, i, phase); break;
+        case kPictureKind: DrawPictureFocused(app, app.formBuffer, i, phase); break;
+        case kCheckBoxKind: DrawCheckBoxFocused(app, app.formBuffer, i, phase); break;
+        default: break;
+    }
+}
+
+void DrawUnfocused(App& app, ControlNumber n) {
+    const int i = IndexInKind(app.forms, n);
+    switch (KindOfControl(app, n)) {
+        case kTextBoxKind: DrawTextBox(app, app.formBuffer, i); break;
+        case kPictureKind: DrawPicture(app, app.formBuffer, i); break;
+        case kCheckBoxKind: DrawCheckBox(app, app.formBuffer, i); break;
+        default: break;
+    }
+}
+
+std::int16_t PeriodOf(ControlKind kind, std::int16_t unchanged) {
+    switch (kind) {
+        case kTextBoxKind: return kTextBoxPeriod;
+        case kPictureKind: return kPicturePeriod;
+        case kCheckBoxKind: return kCheckBoxPeriod;
+        default: return unchanged;
+    }
+}
+
+}  // namespace
+
+void PaintForm(App& app, int form, ScreenBuffer& buffer) {
+    FormTables& f = app.forms;
+    for (int i = 1; i <= f.labelCount; ++i) {
+        const Label& l = Entry(f.labels, i);
+        if (l.form == form) DrawText(app, buffer, l.caption.view(), l.x, l.y, l.colour);
+    }
+    for (int i = 1; i <= f.textBoxCount; ++i) {
+        const TextBox& t = Entry(f.textBoxes, i);
+        if (t.form != form) continue;
+        if (t.height != 0) {
+            DrawTextBox(app, buffer, i);
+            continue;
+        }
+        // The buffer was just cleared: a single-line box needs no clearing fill.
+        DrawFrame(buffer, t.x, t.y, static_cast<std::int16_t>(t.x + 6 * t.width + 2),
+                  static_cast<std::int16_t>(t.y + 10), app.colourTable[t.colour]);
+        DrawText(app, buffer, t.text.view(), static_cast<std::int16_t>(t.x + 2),
+                 static_cast<std::int16_t>(t.y + 2), t.colour);
+    }
+    for (int i = 1; i <= f.pictureCount; ++i) {
+        const Picture& p = Entry(f.pictures, i);
+        if (p.form == form) DrawSprite(buffer, app.imageStore, p.imageOff, p.x, p.y);
+    }
+    for (int i = 1; i <= f.checkCount; ++i) {
+        const CheckBox& c = Entry(f.checks, i);
+        if (c.form == form) DrawText(app, buffer, c.caption.view(), c.x, c.y, StateColour(c));
+    }
+}
+
+// Drawn over itself without clearing: every ink pixel takes the new colour.
+void DrawCheckBox(App& app, ScreenBuffer& buffer, int check) {
+    const CheckBox& c = Entry(app.forms.checks, check);
+    DrawText(app, buffer, c.caption.view(), c.x, c.y, StateColour(c));
+}
+
+void DrawCheckBoxFocused(App& app, ScreenBuffer& buffer, int check, int phase) {
+    const CheckBox& c = Entry(app.forms.checks, check);
+    const auto length = static_cast<int>(c.caption.trimmed().size());
+    // Rows y..y+5 only; the glyphs' last row is drawn over again in the same shape.
+    FillRect(buffer, c.x, c.y, static_cast<std::int16_t>(c.x + 6 * length),
+             static_cast<std::int16_t>(c.y + 6), 0);
+    const ColourMode mode = phase != 0 ? c.selectedcolor : StateColour(c);
+    DrawText(app, buffer, c.caption.view(), c.x, c.y, mode);
+}
+
+void BlinkFocus(App& app) {
+    BlinkState& b = app.blink;
+    const std::int16_t t = app.platform.tickByte();
+    // Ticks, not calls, pace the blink; the byte wraps from 255 to 0.
+    if (b.blinkLastTick > t) b.blinkLastTick = static_cast<std::int16_t>(b.blinkLastTick - 256);
+    b.blinkTicks = static_cast<std::int16_t>(b.blinkTicks + (t - b.blinkLastTick));
+
+    const ControlNumber focus = app.focusNumber;
+    const ControlKind kind = KindOfControl(app, focus);
+    if (b.blinkControl != focus) {
+        // After a form change the old control belongs to another form and stays unpainted.
+        if (FormOf(app.forms, b.blinkControl) == app.currentForm) DrawUnfocused(app, b.blinkControl);
+        b.blinkPhase = 1;
+        b.blinkPeriod = PeriodOf(kind, b.blinkPeriod);
+        DrawFocused(app, focus, kind, 1);
+        b.blinkTicks = 0;
+        b.blinkControl = focus;
+    }
+
+    if (b.blinkTicks >= b.blinkPeriod) {
+        b.blinkPhase = b.blinkPhase != 0 ? 0 : 1;
+        if (kind != kNoKind) RedrawFlag(app, focus, kind) = -1;
+        // One flip per call; a surplus carries over to the next.
+        b.blinkTicks = static_cast<std::int16_t>(b.blinkTicks - b.blinkPeriod);
+    }
+
+    if (kind != kNoKind) {
+        std::int16_t& redraw = RedrawFlag(app, focus, kind);
+        if (redraw != 0) {
+            DrawFocused(app, focus, kind, b.blinkPhase);
+            redraw = 0;
+        }
+    }
+
+    b.blinkLastTick = t;
+}
 
 }  // namespace velm

@@ -1,0 +1,169 @@
+// The event loop on the embedded forms, driven by key scripts: the state a
+// script leaves when it runs out, or when Escape ends the program.
+#include "ui/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/startup.h"
+#include "forms/form_script_parser.h"
+#include "gfx/button_images.h"
+#include "gfx/text_font.h"
+#include "test_machine.h"
+
+namespace velm {
+namespace {
+
+// Keys typed during the intro wait in the buffer; the loop reads one a pass.
+const std::string kToForm2 = "Tab Tab Tab Tab Tab Tab Enter ";  // next on form 1
+const std::string kToForm3 = kToForm2 + "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";  // 18
+const std::string kToForm4 = kToForm3 + "Tab Tab Tab Tab Tab Enter ";                          // 20
+
+std::string Repeat(const std::string& token, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += token + " ";
+    return s;
+}
+
+// Runs the whole program until the script runs out (or Escape ends it).
+struct Session {
+    explicit Session(const std::string& script) : machine(script) {
+        // The machine would run a script it cannot read as no keys at all.
+        if (!std::holds_alternative<KeyScript>(ParseKeyScript(script)))
+            throw std::invalid_argument("unreadable key script: " + script);
+        try {
+            exitCode = RunProgram(app);
+        } catch (const HeadlessStop&) {
+            stopped = true;
+        }
+    }
+    test::Machine machine;
+    App& app = *machine.app;
+    bool stopped = false;
+    int exitCode = -1;
+};
+
+TEST(EventLoop, TabAndShiftTabOrderOnForm2) {
+    const std::vector<ControlNumber> order = {24, 25, 26, 27, 28, 29, 7, 8, 9, 10, 11, 18, 19, 24};
+    for (int n = 0; n < static_cast<int>(order.size()); ++n) {
+        Session forward(kToForm2 + Repeat("Tab", n));
+        ASSERT_TRUE(forward.stopped);
+        EXPECT_EQ(forward.app.currentForm, 2);
+        EXPECT_EQ(forward.app.focusNumber, order[static_cast<std::size_t>(n)]) << n << " Tabs";
+        Session back(kToForm2 + Repeat("S-Tab", n));
+        EXPECT_EQ(back.app.focusNumber, order[order.size() - 1 - static_cast<std::size_t>(n)])
+            << n << " Shift+Tabs";
+    }
+}
+
+TEST(EventLoop, ButtonsChangeFormsAndRememberTheButtonThatLeft) {
+    struct Case {
+        std::string script;
+        std::int16_t form;
+        ControlNumber focus;
+    };
+    const Case cases[] = {
+        {"", 1, 1},
+        {kToForm2, 2, 24},
+        {kToForm2 + "S-Tab Enter", 1, 17},  // prev of form 2, back on next of form 1
+        {kToForm2 + "S-Tab Enter Enter", 2, 19},
+        {kToForm3, 3, 30},
+        {kToForm3 + "S-Tab Enter", 2, 18},
+        {kToForm4, 4, 16},
+        {kToForm4 + "S-Tab Enter", 3, 20},
+        {kToForm4 + "S-Tab Enter Enter", 4, 23},
+    };
+    for (const Case& c : cases) {
+        Session run(c.script);
+        EXPECT_EQ(run.app.currentForm, c.form) << c.script;
+        EXPECT_EQ(run.app.focusNumber, c.focus) << c.script;
+    }
+    Session run(kToForm2 + "S-Tab Enter");
+    EXPECT_EQ(run.app.forms.formFocus, (std::vector<std::int16_t>{0, 17, 19, 30, 16}));
+}
+
+TEST(EventLoop, EnterTogglesTheFocusedCheckBox) {
+    Session once(kToForm2 + "Enter");
+    EXPECT_EQ(once.app.forms.checks[1].value, -1);
+    EXPECT_EQ(once.app.forms.checks[1].redraw, 0);
+    Session twice(kToForm2 + "Enter Enter");
+    EXPECT_EQ(twice.app.forms.checks[1].value, 0);
+    // Values outlive a form change.
+    Session kept(kToForm2 + "Tab Enter Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter S-Tab Enter");
+    EXPECT_EQ(kept.app.currentForm, 2);
+    EXPECT_EQ(kept.app.forms.checks[2].value, -1);
+    EXPECT_EQ(kept.app.forms.checks[1].value, 0);
+}
+
+TEST(EventLoop, KeysWithoutMeaningChangeNothing) {
+    // On a check box and on a picture: letters, editing keys, Down, PgUp, F1.
+    for (const std::string& at : {kToForm2, kToForm2 + "S-Tab "}) {
+        Session plain(at);
+        Session keyed(at + "\"x\" BS Del Left Right Home End Down PgUp PgDn F1 Up");
+        EXPECT_EQ(keyed.app.currentForm, plain.app.currentForm);
+        EXPECT_EQ(keyed.app.focusNumber, plain.app.focusNumber);
+        for (int i = 1; i <= 7; ++i) EXPECT_EQ(keyed.app.forms.checks[static_cast<std::size_t>(i)].value, 0);
+    }
+}
+
+TEST(EventLoop, ArrivingAtATextBoxAnchorsAtTheEndOfItsSelection) {
+    // Box 5 starts with its preset of 13 characters selected.
+    Session tab(Repeat("Tab", 4));
+    EXPECT_EQ(tab.app.focusNumber, 5);
+    EXPECT_EQ(tab.app.selectionAnchor, 13);
+    Session past(Repeat("Tab", 5));
+    EXPECT_EQ(past.app.focusNumber, 6);
+    EXPECT_EQ(past.app.selectionAnchor, 0);
+    Session back(Repeat("Tab", 5) + "S-Tab");
+    EXPECT_EQ(back.app.focusNumber, 5);
+    EXPECT_EQ(back.app.selectionAnchor, 13);
+}
+
+TEST(EventLoop, EscapeAbortsOnEveryForm) {
+    for (const std::string& at : {std::string(), kToForm2, kToForm3, kToForm4}) {
+        Session run(at + "Esc");
+        EXPECT_FALSE(run.stopped) << at;
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.machine.platform.mode(), DisplayMode::Text);
+        EXPECT_EQ(run.machine.platform.text().rowText(18).substr(0, 24), "velmire.appgen: aborted.");
+    }
+}
+
+TEST(EventLoop, EscapeEndsThePassAfterItsTickWait) {
+    // The intro ends at tick 111; the first pass reads Escape and waits one tick.
+    Session run("Esc");
+    EXPECT_EQ(run.machine.platform.clock(), 112);
+    EXPECT_EQ(run.app.scrollInCount, 1);
+}
+
+TEST(EventLoop, ScrollInForEightyPassesThenRain) {
+    Session run("wait 300 Esc");
+    EXPECT_EQ(run.app.scrollInCount, 80);
+}
+
+// The form change falls back to the form's lowest control when its formFocus
+// entry names none of its own.
+TEST(EventLoop, FormChangeFallsBackToTheLowestControlOfTheForm) {
+    for (const int stale : {0, 1, 31}) {
+        test::Machine machine;
+        App& app = *machine.app;
+        LoadImages(app);
+        FormScriptParser(app);
+        LoadFont(app);
+        app.currentForm = 1;
+        app.focusNumber = 17;
+        app.forms.formFocus[2] = static_cast<std::int16_t>(stale);
+        machine.platform.pressKey(Key{"\r"});
+        EXPECT_THROW(RunEventLoop(app), HeadlessStop);  // the keys ran out
+        EXPECT_EQ(app.currentForm, 2);
+        EXPECT_EQ(app.focusNumber, 7) << "entry " << stale;
+        EXPECT_EQ(app.blink.blinkControl, 7);
+    }
+}
+
+}  // namespace
+}  // namespace velm

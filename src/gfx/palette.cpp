@@ -45,8 +45,7 @@ void SetPalette(App& app, const Palette& palette) {
 }
 
 void FadeFromWhite(App& app, const Palette& palette) {
-    for (int i = 64; i >= 0; --i)
-        FadeStep(app, palette, [i](int v) { return v + ((63 - v) * i) / 64; });
+    for (int i = 64; i >= 0; --i) FadeStep(app, palette, [i](int v) { return v + ((63 - v) * i) / 64; });
 }
 
 void DimPalette(App& app, const Palette& palette) {

@@ -33,11 +33,11 @@ void ClearBuffer(ScreenBuffer& buffer);
 void CopyBuffer(const ScreenBuffer& source, ScreenBuffer& destination);
 void BlurUp(ScreenBuffer& buffer);
 void ScrollDown(ScreenBuffer& buffer);
-void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, int offset,
-                std::int16_t x, std::int16_t y);
-void DrawFrame(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-               std::int16_t y2, std::int16_t colour);
-void FillRect(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-              std::int16_t y2, std::int16_t colour);
+void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, int offset, std::int16_t x,
+                std::int16_t y);
+void DrawFrame(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+               std::int16_t colour);
+void FillRect(ScreenBuffer& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+              std::int16_t colour);
 
 }  // namespace velm

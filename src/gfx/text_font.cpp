@@ -11,10 +11,17 @@ namespace {
 // Control codes the display's text output acts on instead of printing.
 bool IsUnprintedControl(int code) {
     switch (code) {
-        case 7: case 9: case 10: case 11: case 12: case 13: case 28: case 29: case 30: case 31:
-            return true;
-        default:
-            return false;
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 28:
+        case 29:
+        case 30:
+        case 31: return true;
+        default: return false;
     }
 }
 

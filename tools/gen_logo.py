@@ -37,7 +37,7 @@ def read_drawing(path):
         for raw in f:
             line = raw.rstrip("\n")
             if line.startswith("ink "):
-                _, key, fg, bg = line.split()
+                _, key, fg, bg = line.split(";")[0].split()
                 fg, bg = int(fg), int(bg)
                 if not (0 <= fg <= 15 and 0 <= bg <= 7):
                     sys.exit(f"ink {key}: foreground 0..15, background 0..7")

@@ -68,7 +68,7 @@ void ActivatePicture(App& app, const Picture& p) {
             if (leaving) *leaving = app.focusNumber;
             if (--app.currentForm < 1) app.currentForm = app.forms.formCount;
             break;
-        case kButtonQuit: FinishApplication(app);
+        case kButtonQuit: FinishApplication(app);  // never returns
         default: break;
     }
 }
@@ -116,15 +116,17 @@ void ChangeForm(App& app) {
 // One row per test; BlinkFocus lays the box out again and so updates caretRow.
 void KeepCaretInView(App& app) {
     const ControlNumber n = app.focusNumber;
-    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind || Box(app, n).height == 0) return;
-    if (Box(app, n).caretRow > Box(app, n).height) {
-        ++Box(app, n).topLine;
-        Box(app, n).redraw = -1;
+    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return;
+    TextBox& box = Box(app, n);
+    if (box.height == 0) return;
+    if (box.caretRow > box.height) {
+        ++box.topLine;
+        box.redraw = -1;
         BlinkFocus(app);
     }
-    if (Box(app, n).caretRow < 1) {
-        --Box(app, n).topLine;
-        Box(app, n).redraw = -1;
+    if (box.caretRow < 1) {
+        --box.topLine;
+        box.redraw = -1;
         BlinkFocus(app);
     }
 }
@@ -144,12 +146,13 @@ void RunEventLoop(App& app) {
         }
 
         const std::int16_t oldForm = app.currentForm;
-        app.keyBeingHandled = app.platform.pollKey().value_or(Key{});
-        DispatchKey(app, app.keyBeingHandled);
+        const Key key = app.platform.pollKey().value_or(Key{});
+        app.keyBeingHandled = key;  // what ShiftHeld and CtrlHeld report
+        DispatchKey(app, key);
         if (app.currentForm != oldForm) ChangeForm(app);
 
         WaitForTick(app, passStart);
-        if (app.keyBeingHandled.text == kEscape) return;
+        if (key.text == kEscape) return;
     }
 }
 

@@ -10,34 +10,10 @@
 #include "gfx/button_images.h"
 #include "gfx/screen_buffer.h"
 #include "gfx/text_font.h"
+#include "quiet_platform.h"
 
 namespace velm {
 namespace {
-
-// Enough of a machine for the loaders: nothing is shown, the clock stands.
-class QuietPlatform final : public Platform {
-public:
-    void setGraphicsMode() override {}
-    ScreenBuffer& screen() override { return screen_; }
-    void setPaletteEntry(int, int, int, int) override {}
-    void printCharGraphics(std::uint8_t) override {}
-    std::uint8_t readPixel(int, int) override { return 0; }
-    void setTextMode() override {}
-    void writeTextCell(int, int, std::uint8_t, std::uint8_t) override {}
-    void moveCursor(int, int) override {}
-    void printText(std::string_view, bool) override {}
-    std::optional<Key> pollKey() override { return std::nullopt; }
-    bool keyWaiting() override { return false; }
-    std::int64_t clock() override { return 0; }
-    std::uint8_t tickByte() override { return 0; }
-    void waitForClockChange(std::int64_t) override {}
-    void tone(int, double) override {}
-    FileResult writeFile(const std::string&, std::string_view) override { return FileResult::Ok; }
-    double random() override { return 0; }
-
-private:
-    ScreenBuffer screen_;
-};
 
 // Buffers with something in them, so no pass sees only zeros.
 struct Layers {

@@ -23,7 +23,11 @@ std::optional<Key> NamedKey(const std::string& name) {
             {"PgUp", Extended(73)}, {"PgDn", Extended(81)}, {"F11", Extended(133)},
             {"F12", Extended(134)},
         };
-        for (int f = 1; f <= 10; ++f) m["F" + std::to_string(f)] = Extended(58 + f);
+        for (int f = 1; f <= 10; ++f) {
+            std::string fn(1, 'F');  // not "F" + ...: GCC 12 warns falsely at -O3
+            fn += std::to_string(f);
+            m[fn] = Extended(58 + f);
+        }
         return m;
     }();
     const auto it = keys.find(name);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "gfx/button_images.h"
 #include "test_machine.h"
@@ -33,6 +34,31 @@ TEST(LoadImages, OffsetsHeadersAndTheUnusedTail) {
         EXPECT_EQ(header, (std::array<std::uint8_t, 4>{50, 0, 25, 0})) << "image " << n;
     }
     for (std::size_t i = 7524; i < m.app->imageStore.size(); ++i) ASSERT_EQ(m.app->imageStore[i], 0) << i;
+}
+
+TEST(LoadImages, OddSizesStartTheNextImageAtAnEvenOffsetAndBigOnesAreCut) {
+    // Sizes keep only their low byte; an image too big for the store is read
+    // in full but stored only as far as the store goes.
+    std::string values = "3,3,1,2,3,4,5,6,7,8,9, 2,2,1,1,1,1, 1,1,1, 2,1,1,1, 300,1";
+    for (int i = 0; i < 300; ++i) values += ",7";
+    values += ",255,40";
+    for (int i = 0; i < 255 * 40; ++i) values += ",5";
+    const DataRecord records[] = {{17033, values.c_str(), static_cast<std::uint16_t>(values.size())}};
+    ASSERT_LT(values.size(), 65536u);
+    test::Machine m;
+    m.app->store.records = records;
+    LoadImages(*m.app);
+    EXPECT_EQ(m.app->imageOffsets, (ImageOffsets{0, 0, 14, 22, 28, 34, 338}));
+    const ImageStore& s = m.app->imageStore;
+    EXPECT_EQ(s[12], 9);
+    EXPECT_EQ(s[13], 0) << "the byte skipped for the even start";
+    EXPECT_EQ((std::array<std::uint8_t, 4>{s[34], s[35], s[36], s[37]}),
+              (std::array<std::uint8_t, 4>{44, 0, 1, 0}));
+    EXPECT_EQ(s[337], 7);
+    EXPECT_EQ((std::array<std::uint8_t, 4>{s[338], s[339], s[340], s[341]}),
+              (std::array<std::uint8_t, 4>{255, 0, 40, 0}));
+    EXPECT_EQ(s.back(), 5);
+    EXPECT_THROW(readInt(m.app->store), OutOfData) << "every value was read";
 }
 
 TEST(ButtonArt, PairsShareTheirInkAndKeepToTheirColours) {

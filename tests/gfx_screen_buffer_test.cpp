@@ -204,6 +204,23 @@ TEST(DrawSprite, PixelZeroIsTransparentEvenOverInverseText) {
     EXPECT_EQ(buffer->at(10, 22), 16);
 }
 
+TEST(DrawSprite, ASpriteCutShortByItsStoreDrawsTheRowsItHas) {
+    // A 4 x 3 header with 9 pixels behind it, and headers past the end.
+    const std::vector<std::uint8_t> store{4, 0, 3, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3};
+    auto buffer = Filled(0);
+    DrawSprite(*buffer, store, 0, 0, 0);
+    auto expected = Filled(0);
+    for (int x = 0; x < 4; ++x) {
+        expected->at(x, 0) = 1;
+        expected->at(x, 1) = 2;
+    }
+    EXPECT_EQ(buffer->bytes, expected->bytes);
+    for (const int offset : {10, 13, 1000, -4}) {
+        DrawSprite(*buffer, store, offset, 0, 0);
+        EXPECT_EQ(buffer->bytes, expected->bytes) << offset;
+    }
+}
+
 struct RectCase {
     const char* name;
     int x1, y1, x2, y2;

@@ -1,9 +1,25 @@
 // Finishing the application: closing animation, the file, the last screen.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace velm {
 
 struct App;
+struct FormTables;
+
+// The "Does: " list of the ticked activities, e.g. "hirez.ascii/pics".
+std::string ActivityList(const FormTables& forms);
+// The essay again as lines of at most 70 characters, broken at spaces; a
+// longer word stands alone on its line.
+std::vector<std::string> EssayLines(std::string_view essay);
+// The whole application file: every line ends with CR LF.
+std::string ApplicationFileText(const FormTables& forms);
+// "velm-" + initials + ".app", or "" when the initials would not make a
+// plain file name of the current directory.
+std::string FirstChoiceFileName(const FormTables& forms);
 
 // Never returns: every path ends the program.
 [[noreturn]] void FinishApplication(App& app);

@@ -259,16 +259,19 @@ def closing_layout(src):
 
 @block(17230, 17299, 1920)
 def closing_screen(src):
+    """Rows 5 to 16 of the text screen: per row its characters between bars,
+    as they show, then its attributes as legend letters between bars."""
     lines = content_lines(src, "closing_screen.txt")
-    chars = legend_of(lines[0])
-    attrs = legend_of(lines[1])
-    rows = lines[2:]
-    if len(rows) != 24:
-        raise ValueError("the closing screen is 12 rows of characters and 12 of attributes")
+    if not lines[0].startswith("attributes "):
+        raise ValueError("closing screen: the attribute legend comes first")
+    legend = {k: int(v, 16) for k, v in (w.split("=") for w in lines[0].split()[1:])}
+    rows = [l.strip() for l in lines[1:]]
+    if len(rows) != 24 or not all(len(r) == 82 and r[0] == r[-1] == "|" for r in rows):
+        raise ValueError("closing screen: 12 rows of 80 characters and 80 attributes, between bars")
     values = []
     for glyph_row, attr_row in zip(rows[0::2], rows[1::2]):
-        for c, a in zip(pixel_rows([glyph_row], chars, 80), pixel_rows([attr_row], attrs, 80)):
-            values += [c, a]
+        for c, a in zip(glyph_row[1:-1].encode("cp437"), attr_row[1:-1]):
+            values += [c, legend[a]]
     return split_evenly(values, 70)
 
 

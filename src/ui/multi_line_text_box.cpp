@@ -1,0 +1,195 @@
+#include "ui/multi_line_text_box.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/app.h"
+#include "ui/text_box_text.h"
+
+namespace velm {
+
+namespace {
+
+constexpr char kParagraphBreak = '\r';
+constexpr std::int16_t kTroughColour = 8;
+constexpr std::int16_t kThumbColour = 7;
+
+// Appends the rows of the paragraph [begin, end) to `rows`.
+void WrapParagraph(std::string_view text, int begin, int end, int limit, std::vector<Row>& rows) {
+    Row row{begin, 0, false};
+    bool first = true;
+    // A word or a piece of a cut word; `separator` is 1 when a blank stands before it.
+    auto add = [&](int start, int length, int separator) {
+        if (first) {
+            row = Row{start, length, false};
+            first = false;
+        } else if (row.length + separator + length <= limit) {
+            row.length += separator + length;
+        } else {
+            row.breakBlank = separator == 1;
+            rows.push_back(row);
+            row = Row{start, length, false};
+        }
+    };
+    int word = begin;
+    for (;;) {
+        const std::size_t found = text.find(' ', static_cast<std::size_t>(word));
+        const int blank = found == std::string_view::npos ? end : std::min(end, static_cast<int>(found));
+        const int length = blank - word;
+        if (length <= limit) {
+            add(word, length, 1);
+        } else {
+            for (int k = 0; k < length; k += limit)
+                add(word + k, std::min(limit, length - k), k == 0 ? 1 : 0);
+        }
+        if (blank == end) break;
+        word = blank + 1;
+    }
+    rows.push_back(row);
+}
+
+// The text of window row r (1..height) starts at this pixel row.
+int RowTop(const TextBox& b, int r) {
+    return b.y + 8 * r - 6;
+}
+
+void DrawRow(App& app, ScreenBuffer& buffer, std::string_view chars, int x, int y, ColourMode mode) {
+    if (!chars.empty()) DrawText(app, buffer, chars, I16(x), I16(y), mode);
+}
+
+// One window row of a focused box with a selection: a fill only where the
+// selection starts, inverse glyphs on the rows after it.
+void DrawSelectedRow(App& app, ScreenBuffer& buffer, const TextBox& b, std::string_view chars, int n, int r,
+                     RowPlace caret, RowPlace end) {
+    const int left = b.x + 2;
+    const int ty = RowTop(b, r);
+    const int cs = caret.column;
+    const int ce = end.column;
+    const int cx = left + 6 * cs;
+    const std::int16_t highlight = app.colourTable[2];
+    if (n < caret.row || n > end.row) {
+        DrawRow(app, buffer, chars, left, ty, b.colour);
+    } else if (n == caret.row && n == end.row) {
+        const int l = b.sellength;
+        DrawRow(app, buffer, Slice(chars, 0, cs), left, ty, b.colour);
+        FillRect(buffer, I16(cx - 1), I16(ty), I16(b.x + 1 + 6 * (cs + l)), I16(b.y + 8 * r), highlight);
+        DrawRow(app, buffer, Slice(chars, cs, l), cx, ty, 2);
+        DrawRow(app, buffer, Slice(chars, cs + l), left + 6 * (cs + l), ty, b.colour);
+    } else if (n == caret.row) {
+        DrawRow(app, buffer, Slice(chars, 0, cs), left, ty, b.colour);
+        FillRect(buffer, I16(cx - 1), I16(ty), I16(b.x + 6 * b.width - 4), I16(b.y + 8 * r), highlight);
+        DrawRow(app, buffer, Slice(chars, cs), cx, ty, 2);
+    } else if (n < end.row) {
+        DrawRow(app, buffer, chars, left, ty, 2);
+    } else {
+        DrawRow(app, buffer, Slice(chars, 0, ce), left, ty, 2);
+        DrawRow(app, buffer, Slice(chars, ce), left + 6 * ce, ty, b.colour);
+    }
+}
+
+void DrawScrollBar(App& app, ScreenBuffer& buffer, const TextBox& b, int rowCount) {
+    const int right = b.x + 6 * b.width;
+    DrawFrame(buffer, I16(right - 4), b.y, I16(right + 2), I16(b.y + 8 * b.height + 2),
+              app.colourTable[b.colour]);
+    FillRect(buffer, I16(right - 2), I16(b.y + 2), I16(right), I16(b.y + 8 * b.height), kTroughColour);
+    const ThumbSpan thumb = ScrollThumb(rowCount, b.topLine, b.height);
+    if (thumb.shown)
+        FillRect(buffer, I16(right - 2), I16(b.y + 2 + thumb.top), I16(right), I16(b.y + 2 + thumb.bottom),
+                 kThumbColour);
+}
+
+// The values Up, typing, Enter and the event loop read back.
+void RecordLayout(TextBox& b, const std::vector<Row>& rows, RowPlace caret, RowPlace end) {
+    auto previous = [&](int row) { return row > 1 ? rows[static_cast<std::size_t>(row - 2)] : Row{}; };
+    const Row caretPrev = previous(caret.row);
+    const Row endPrev = previous(end.row);
+    b.caretRow = I16(caret.row - b.topLine);
+    b.caretColumn = I16(caret.column);
+    b.caretLineStart = I16(rows[static_cast<std::size_t>(caret.row - 1)].start);
+    b.caretPrevLineStart = I16(caretPrev.start);
+    b.caretPrevLineLength = I16(caretPrev.length);
+    b.endRow = I16(end.row - b.topLine);
+    b.endColumn = I16(end.column);
+    b.endLineStart = I16(rows[static_cast<std::size_t>(end.row - 1)].start);
+    b.endPrevLineStart = I16(endPrev.start);
+    b.endPrevLineLength = I16(endPrev.length);
+}
+
+}  // namespace
+
+std::vector<Row> WrapRows(std::string_view text, int limit) {
+    limit = std::max(limit, 1);  // a row must take at least one character
+    std::vector<Row> rows;
+    const int size = static_cast<int>(text.size());
+    int begin = 0;
+    for (;;) {
+        const std::size_t found = text.find(kParagraphBreak, static_cast<std::size_t>(begin));
+        const int end = found == std::string_view::npos ? size : static_cast<int>(found);
+        WrapParagraph(text, begin, end, limit, rows);
+        if (end == size) break;
+        begin = end + 1;
+    }
+    return rows;
+}
+
+RowPlace PlaceInRows(const std::vector<Row>& rows, int p) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (p <= r.start + r.length + (r.breakBlank ? 1 : 0)) return {static_cast<int>(i) + 1, p - r.start};
+    }
+    return {static_cast<int>(rows.size()), p - rows.back().start};
+}
+
+int RowLimit(const TextBox& box) {
+    return box.numlineslocked ? box.width : box.width - 1;
+}
+
+// The unscrolled thumb takes h of (rows + 2) parts of the trough. Scrolled,
+// the window shows rows topLine + 1 .. topLine + h of at least as many, so
+// the thumb keeps its length, moves down with the window and never leaves
+// the trough, even when rows were deleted below a scrolled window.
+ThumbSpan ScrollThumb(int rowCount, int topLine, int height) {
+    const std::int64_t n = 8 * height - 1;
+    std::int64_t parts = rowCount + 2;
+    if (topLine <= 0) {
+        if (parts < height) return {};
+        return {true, 0, static_cast<int>(height * n / parts)};
+    }
+    parts = std::max<std::int64_t>(parts, topLine + height);
+    return {true, static_cast<int>(topLine * n / parts), static_cast<int>((topLine + height) * n / parts)};
+}
+
+void DrawMultiLineTextBox(App& app, ScreenBuffer& buffer, int box, bool focused, int phase) {
+    TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(box)];
+    const std::string& text = app.forms.longTexts[static_cast<std::size_t>(box)];
+    const auto right = I16(b.x + 6 * b.width + 2);
+    const auto bottom = I16(b.y + 8 * b.height + 2);
+    FillRect(buffer, b.x, b.y, right, bottom, 0);
+    DrawFrame(buffer, b.x, b.y, right, bottom, app.colourTable[b.colour]);
+
+    const std::vector<Row> rows = WrapRows(text, RowLimit(b));
+    const RowPlace caret = PlaceInRows(rows, b.selstart);
+    const RowPlace end = PlaceInRows(rows, b.selstart + b.sellength);
+    const int first = std::max(1, b.topLine + 1);
+    const int last = std::min(static_cast<int>(rows.size()), b.topLine + b.height);
+    for (int n = first; n <= last; ++n) {
+        const Row& row = rows[static_cast<std::size_t>(n - 1)];
+        const std::string_view chars = Slice(text, row.start, row.length);
+        const int r = n - b.topLine;
+        if (focused && b.sellength != 0) {
+            DrawSelectedRow(app, buffer, b, chars, n, r, caret, end);
+            continue;
+        }
+        DrawRow(app, buffer, chars, b.x + 2, RowTop(b, r), b.colour);
+        if (focused && n == caret.row) {
+            const auto cx = I16(b.x + 2 + 6 * caret.column);
+            DrawFrame(buffer, I16(cx - 1), I16(RowTop(b, r)), I16(cx - 1), I16(b.y + 8 * r),
+                      I16(app.colourTable[2] * phase));
+        }
+    }
+    if (!b.numlineslocked) DrawScrollBar(app, buffer, b, static_cast<int>(rows.size()));
+    if (focused) RecordLayout(b, rows, caret, end);
+}
+
+}  // namespace velm

@@ -1,0 +1,264 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "ui/multi_line_text_box.h"
+#include "ui/text_box.h"
+#include "ui/text_box_text.h"
+
+namespace velm {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr auto kTab = "\t"sv;
+constexpr auto kLeft = "\0K"sv;
+constexpr auto kRight = "\0M"sv;
+constexpr auto kHome = "\0G"sv;
+constexpr auto kEnd = "\0O"sv;
+constexpr auto kBackspace = "\b"sv;
+constexpr auto kDelete = "\0S"sv;
+constexpr auto kInsert = "\0R"sv;
+constexpr auto kCopy = "\x03"sv;
+constexpr auto kPaste = "\x16"sv;
+constexpr auto kCut = "\x18"sv;
+constexpr auto kEnter = "\r"sv;
+constexpr auto kUp = "\0H"sv;
+
+constexpr int kFieldLength = 64;
+
+// s, l and A of the focused box while a key is applied.
+struct Caret {
+    int s = 0;
+    int l = 0;
+    int a = 0;
+    bool redraw = false;
+};
+
+void Collapse(Caret& c, int at) {
+    c.s = at;
+    c.l = 0;
+    c.a = at;
+    c.redraw = true;
+}
+
+void MoveLeft(Caret& c) {
+    if (c.s == 0) return Collapse(c, 0);
+    Collapse(c, c.a == c.s ? c.s - 1 : c.s + c.l - 1);
+}
+
+void SelectLeft(Caret& c) {
+    if (c.s == 0) return;
+    if (c.a == c.s) {
+        --c.s;
+        ++c.l;
+    } else {
+        --c.l;
+    }
+    --c.a;
+    c.redraw = true;
+}
+
+// Whichever end the caret was at, it lands one right of the selection's end.
+void MoveRight(Caret& c, int e) {
+    Collapse(c, c.s + c.l < e ? c.s + c.l + 1 : c.s + c.l);
+}
+
+void SelectRight(Caret& c, int e) {
+    if (c.s + c.l >= e) return;
+    if (c.a == c.s && c.l != 0) {
+        ++c.s;
+        --c.l;
+    } else {
+        ++c.l;
+    }
+    ++c.a;
+    c.redraw = true;
+}
+
+// From the start of the text to the end the caret was not at.
+void SelectHome(Caret& c) {
+    c.l = c.a == c.s && c.l != 0 ? c.s + c.l : c.s;
+    c.s = 0;
+    c.a = 0;
+    c.redraw = true;
+}
+
+// From the end the caret was not at to the end of the text. When that end
+// lies past the text (after typed trailing blanks), the selection runs back
+// from it to the end of the text instead of getting a negative length.
+void SelectEnd(Caret& c, int e) {
+    const int far = c.l != 0 && c.a == c.s ? c.s + c.l : c.s;
+    c.s = std::min(far, e);
+    c.l = std::max(far, e) - c.s;
+    c.a = e;
+    c.redraw = true;
+}
+
+void Replace(std::string& text, Caret& c, std::string_view insert) {
+    text = std::string(Slice(text, 0, c.s)) + std::string(insert) + std::string(Slice(text, c.s + c.l));
+    Collapse(c, c.s + static_cast<int>(insert.size()));
+}
+
+void Backspace(std::string& text, Caret& c) {
+    if (c.l != 0) return Replace(text, c, {});
+    if (c.s > 0 && c.s <= static_cast<int>(text.size())) {
+        text.erase(static_cast<std::size_t>(c.s - 1), 1);
+        Collapse(c, c.s - 1);
+    }
+    c.redraw = true;
+}
+
+void Delete(std::string& text, Caret& c) {
+    if (c.l != 0) return Replace(text, c, {});
+    if (c.s < static_cast<int>(text.size())) text.erase(static_cast<std::size_t>(c.s), 1);
+    c.redraw = true;
+}
+
+void Copy(App& app, const std::string& text, const Caret& c) {
+    if (c.l != 0) app.clipboardText = std::string(Slice(text, c.s, c.l));
+}
+
+void Cut(App& app, std::string& text, Caret& c) {
+    if (c.l == 0) return;
+    Copy(app, text, c);
+    Replace(text, c, {});
+}
+
+// Pastes as much of the clipboard as `room` allows; nothing when none fits.
+void Paste(App& app, std::string& text, Caret& c, int room) {
+    const std::string_view part = Slice(app.clipboardText, 0, room);
+    if (!part.empty()) Replace(text, c, part);
+}
+
+char Lower(char k) {
+    return k >= 'A' && k <= 'Z' ? static_cast<char>(k - 'A' + 'a') : k;
+}
+char Upper(char k) {
+    return k >= 'a' && k <= 'z' ? static_cast<char>(k - 'a' + 'A') : k;
+}
+
+bool CharsetAccepts(const TextBox& b, char k) {
+    if (b.charset.chars[0] == '\0') return true;
+    const char wanted = Upper(k);
+    return std::any_of(b.charset.chars.begin(), b.charset.chars.end(),
+                       [wanted](char ch) { return Upper(ch) == wanted; });
+}
+
+// How far the caret of a one-row box may go: the end of the field, and the
+// last cell inside the frame.
+int FieldLimit(const TextBox& b) {
+    return std::min<int>(b.width, kFieldLength);
+}
+
+bool SingleLineAccepts(const TextBox& b, const Caret& c, int e, char k) {
+    if (e - c.l >= b.width) return false;
+    if (c.s >= FieldLimit(b)) return false;  // a blank typed at the right edge of the box
+    if (b.isnumber) return "0123456789-."sv.find(k) != std::string_view::npos && (k != '-' || c.s == 0);
+    return CharsetAccepts(b, k);
+}
+
+// On the last window row of a locked box the text may not grow past the frame.
+bool MultiLineAccepts(const TextBox& b, const std::string& text, const Caret& c, char k) {
+    if (static_cast<int>(text.size()) - c.l >= kLongTextLimit) return false;
+    if (!CharsetAccepts(b, k)) return false;
+    return b.caretRow < b.height || b.caretColumn < b.width - 1 || !b.numlineslocked;
+}
+
+bool EnterAccepted(const TextBox& b, const std::string& text, const Caret& c) {
+    if (static_cast<int>(text.size()) - c.l >= kLongTextLimit) return false;
+    return b.multiparagraph && (b.caretRow < b.height || !b.numlineslocked);
+}
+
+// Up works from the layout of the last drawing; `length` only guards
+// against a stale one.
+void Up(const TextBox& b, Caret& c, bool shift, int length) {
+    if (b.caretRow < 2) return;
+    auto above = [length](int lineStart, int column, int lineLength) {
+        return std::clamp(lineStart + std::min(column, lineLength), 0, length);
+    };
+    const int p = above(b.caretPrevLineStart, b.caretColumn, b.caretPrevLineLength);
+    if (!shift) return Collapse(c, p);
+    const int e = c.s + c.l;
+    if (c.a == c.s) {
+        c.s = std::min(p, e);
+        c.l = e - c.s;
+        c.a = c.s;
+    } else {
+        const int q = above(b.endPrevLineStart, b.endColumn, b.endPrevLineLength);
+        const int oldStart = c.s;
+        if (c.s < q) {
+            c.l = q - c.s;
+        } else {
+            c.s = q;
+            c.l = oldStart - q;
+        }
+        c.a = q;
+    }
+    c.redraw = true;
+}
+
+}  // namespace
+
+void TextBoxKey(App& app, int box, const Key& key) {
+    TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(box)];
+    const std::string_view k = key.text;
+    if (k == kTab) return CommitNumber(app, box);
+
+    const bool multi = b.height != 0;
+    std::string field;
+    if (!multi) field = std::string(b.text.view());
+    std::string& text = multi ? app.forms.longTexts[static_cast<std::size_t>(box)] : field;
+    const int e = multi ? static_cast<int>(text.size()) : TrimmedLength(text);
+    const bool shift = ShiftHeld(app) != 0;
+    Caret c{b.selstart, b.sellength, app.selectionAnchor};
+    // Pastes stay inside a one-row box (caret and text), and within the
+    // position range of a long text.
+    const int pasteRoom = multi ? kLongTextLimit - (static_cast<int>(text.size()) - c.l)
+                                : FieldLimit(b) - c.s - TrimmedLength(Slice(text, c.s + c.l));
+
+    if (k == kLeft) {
+        shift ? SelectLeft(c) : MoveLeft(c);
+    } else if (k == kRight) {
+        shift ? SelectRight(c, e) : MoveRight(c, e);
+    } else if (k == kHome) {
+        shift ? SelectHome(c) : Collapse(c, 0);
+    } else if (k == kEnd) {
+        shift ? SelectEnd(c, e) : Collapse(c, e);
+    } else if (k == kBackspace) {
+        Backspace(text, c);
+    } else if (k == kDelete) {
+        shift ? Cut(app, text, c) : Delete(text, c);
+    } else if (k == kInsert) {
+        if (shift)
+            Paste(app, text, c, pasteRoom);
+        else if (CtrlHeld(app))
+            Copy(app, text, c);
+    } else if (k == kCopy) {
+        Copy(app, text, c);
+    } else if (k == kPaste) {
+        Paste(app, text, c, pasteRoom);
+    } else if (k == kCut) {
+        Cut(app, text, c);
+    } else if (k == kEnter) {
+        if (multi && EnterAccepted(b, text, c)) Replace(text, c, "\r");
+    } else if (k == kUp) {
+        if (multi) Up(b, c, shift, static_cast<int>(text.size()));
+    } else if (k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32) {
+        const char typed = k[0];
+        if (multi ? MultiLineAccepts(b, text, c, typed) : SingleLineAccepts(b, c, e, typed))
+            Replace(text, c, std::string(1, Lower(typed)));
+    } else {
+        return;  // Down, function keys, other control characters
+    }
+
+    if (!multi) b.text.assign(text);
+    b.selstart = I16(c.s);
+    b.sellength = I16(c.l);
+    app.selectionAnchor = I16(c.a);
+    if (c.redraw) b.redraw = -1;
+}
+
+}  // namespace velm

@@ -1,0 +1,28 @@
+// Small text helpers shared by the text box files.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace velm {
+
+// At most `count` characters of `text` from `from` on; empty where the range
+// lies outside, so a position from a damaged record can never read past.
+inline std::string_view Slice(std::string_view text, int from, int count = 0x7FFFFFFF) {
+    if (from < 0 || count <= 0 || static_cast<std::size_t>(from) >= text.size()) return {};
+    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count));
+}
+
+// Length without the trailing blanks (code 32 only).
+inline int TrimmedLength(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return static_cast<int>(n);
+}
+
+inline std::int16_t I16(int value) {
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace velm

@@ -21,6 +21,7 @@ struct Row {
     int start = 0;
     int length = 0;
     bool breakBlank = false;
+    bool operator==(const Row&) const = default;
 };
 
 // Row (from 1) and column (from 0) of a text position.

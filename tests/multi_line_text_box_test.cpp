@@ -145,6 +145,12 @@ TEST(Essay, CaretAfterRowBreakBlankStandsOutsideTheFrame) {
     e.type(Typing("i"));
     EXPECT_EQ(e.essay.caretRow, 2);
     EXPECT_EQ(e.essay.caretColumn, 1);
+    // The next drawing, focused or not, takes the caret away again.
+    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    for (int y = 62; y <= 68; ++y) EXPECT_EQ(e.app.formBuffer.at(309, y), 0) << y;
+    e.type("BS");
+    DrawTextBox(e.app, e.app.formBuffer, kEssay);
+    for (int y = 62; y <= 68; ++y) EXPECT_EQ(e.app.formBuffer.at(309, y), 0) << y;
 }
 
 TEST(Essay, FullBoxTakesTwoHundredThirtyEightCharacters) {

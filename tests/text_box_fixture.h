@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "forms/form_script_parser.h"
+#include "gfx/button_images.h"
 #include "gfx/text_font.h"
 #include "test_machine.h"
 #include "ui/text_box.h"
@@ -90,10 +92,18 @@ struct TextBoxBench {
     App& app = *machine.app;
     int focused = 0;
 
-    TextBoxBench() {
+    enum class Boxes { HandBuilt, Parsed };
+
+    // Parsed: the boxes come from the embedded script, read as at start-up.
+    explicit TextBoxBench(Boxes boxes = Boxes::HandBuilt) {
+        if (boxes == Boxes::Parsed) {
+            LoadImages(app);
+            FormScriptParser(app);
+        } else {
+            MakeScriptTextBoxes(app);
+        }
         machine.platform.setGraphicsMode();
         LoadFont(app);
-        MakeScriptTextBoxes(app);
     }
 
     TextBox& box(int n) { return app.forms.textBoxes[static_cast<std::size_t>(n)]; }

@@ -166,6 +166,9 @@ void DrawMultiLineTextBox(App& app, ScreenBuffer& buffer, int box, bool focused,
     const auto right = I16(b.x + 6 * b.width + 2);
     const auto bottom = I16(b.y + 8 * b.height + 2);
     FillRect(buffer, b.x, b.y, right, bottom, 0);
+    // A caret after a row break blank of a full locked row stands one cell
+    // right of the frame; clear that strip too, or it would stay behind.
+    if (b.numlineslocked) FillRect(buffer, I16(right + 1), b.y, I16(right + 5), bottom, 0);
     DrawFrame(buffer, b.x, b.y, right, bottom, app.colourTable[b.colour]);
 
     const std::vector<Row> rows = WrapRows(text, RowLimit(b));

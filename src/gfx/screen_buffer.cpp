@@ -42,9 +42,12 @@ void CopyBuffer(const ScreenBuffer& source, ScreenBuffer& destination) {
     std::memcpy(destination.bytes.data(), source.bytes.data(), kScreenBytes);
 }
 
+// In place, down column 1, then column 2, ... and last down column 0: each
+// step reads the left column's new values, so the order is part of the
+// result. The last step of column 319 reads the spare byte after the picture.
 void BlurUp(ScreenBuffer& buffer) {
     std::uint8_t* b = buffer.bytes.data();
-    std::memset(b + 63360, 0, kScreenBytes - 63360);
+    std::memset(b + 198 * kScreenWidth, 0, 2 * kScreenWidth);  // rows 198 and 199
     int o = 321;
     for (int step = 0; step < 63358; ++step) {
         const int s = 24 * b[o] + b[o - 1] + b[o + 1] + b[o - 321] + b[o - 320] + b[o - 319] + b[o + 319] +

@@ -6,8 +6,7 @@ set -eu
 driver=$1
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
-keys='Tab Tab Tab Tab Tab Tab Enter  Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter
-      Tab Tab Tab Tab Tab Enter  Tab Enter wait 400 Enter'
+keys='S-Tab Enter  S-Tab S-Tab Enter  S-Tab S-Tab Enter  Tab Enter  wait 400 Enter'
 echo "$keys" >"$dir/keys.txt"
 
 # run NAME: runs the program in $dir/NAME, its text screen in $dir/NAME.out.

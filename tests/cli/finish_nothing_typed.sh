@@ -7,9 +7,10 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 
-# next on forms 1, 2 and 3, then quit on form 4; the key at the end ends the animation.
-to_quit='Tab Tab Tab Tab Tab Tab Enter  Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter
-         Tab Tab Tab Tab Tab Enter  Tab Enter'
+# next on forms 1, 2 and 3, then quit on form 4, going back with Shift+Tab so
+# that no numeric box is left by Tab (which would normalise it); the key at the
+# end ends the animation.
+to_quit='S-Tab Enter  S-Tab S-Tab Enter  S-Tab S-Tab Enter  Tab Enter'
 echo "$to_quit wait 500 Enter" >keys.txt
 "$driver" --keys keys.txt --tones tones.txt >out.txt || { echo "exit $?"; exit 1; }
 

@@ -5,11 +5,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 
-# Form 2: tick hirez, ascii and pics, then next; form 3: tick the board, then
+# Form 2: tick hirez, ascii and pics, then back to next with Shift+Tab (Tab
+# through the numeric box would normalise it); form 3: tick the board, then
 # next; form 4: quit; any key ends the animation.
-keys='Tab Tab Tab Tab Tab Tab Enter
-      Enter Tab Tab Enter Tab Tab Enter  Tab Tab Tab Tab Tab Tab Tab Enter
-      Enter Tab Tab Tab Tab Tab Enter
+keys='S-Tab Enter
+      Enter Tab Tab Enter Tab Tab Enter  S-Tab S-Tab S-Tab S-Tab S-Tab S-Tab Enter
+      Enter S-Tab S-Tab Enter
       Tab Enter wait 400 Enter'
 echo "$keys" | "$driver" --keys - >out.txt || { echo "exit $?"; exit 1; }
 

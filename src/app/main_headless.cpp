@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         std::cerr << "velmapp-headless: " << stop.reason << "\n";
         return kStopped;
     }
+    platform.takeRemainingShots();
     if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());
     for (int row = 1; row <= velm::kTextRows; ++row) std::cout << platform.text().rowText(row) << "\n";
     return code;

@@ -21,21 +21,29 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     deliverEvents();  // whatever the script puts at tick 0
 }
 
+void HeadlessPlatform::takeShot(const std::string& name) const {
+    const std::string base = options_.shotsDirectory + "/" + name;
+    WritePng(base + ".png", captureImage());
+    const std::string raw = captureRaw();
+    if (FILE* f = std::fopen((base + ".raw").c_str(), "wb")) {
+        std::fwrite(raw.data(), 1, raw.size(), f);
+        std::fclose(f);
+    }
+}
+
 void HeadlessPlatform::deliverEvents() {
     const auto& events = options_.script.events;
     while (nextEvent_ < events.size() && events[nextEvent_].tick <= tick_) {
         const ScriptEvent& event = events[nextEvent_++];
-        if (!event.shot.empty()) {
-            const std::string base = options_.shotsDirectory + "/" + event.shot;
-            WritePng(base + ".png", captureImage());
-            const std::string raw = captureRaw();
-            if (FILE* f = std::fopen((base + ".raw").c_str(), "wb")) {
-                std::fwrite(raw.data(), 1, raw.size(), f);
-                std::fclose(f);
-            }
-        }
+        if (!event.shot.empty()) takeShot(event.shot);
         for (const Key& key : event.keys) buffer_.push_back(key);
     }
+}
+
+void HeadlessPlatform::takeRemainingShots() {
+    const auto& events = options_.script.events;
+    for (; nextEvent_ < events.size(); ++nextEvent_)
+        if (!events[nextEvent_].shot.empty()) takeShot(events[nextEvent_].shot);
 }
 
 void HeadlessPlatform::setGraphicsMode() {

@@ -69,11 +69,15 @@ public:
     // The capture that `shot NAME` writes: PNG picture and raw bytes.
     RgbImage captureImage() const;
     std::string captureRaw() const;
+    // After the program has ended its last screen stays up: shots the script
+    // still holds are taken of it.
+    void takeRemainingShots();
     // Adds keys to the buffer now (for tests that drive the program directly).
     void pressKey(const Key& key) { buffer_.push_back(key); }
 
 private:
     void deliverEvents();
+    void takeShot(const std::string& name) const;
     [[noreturn]] void stopWaitingForKey();
 
     HeadlessOptions options_;

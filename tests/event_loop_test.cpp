@@ -123,6 +123,41 @@ TEST(EventLoop, ArrivingAtATextBoxAnchorsAtTheEndOfItsSelection) {
     EXPECT_EQ(back.app.selectionAnchor, 13);
 }
 
+std::string BoxText(const Session& s, int box) {
+    return std::string(s.app.forms.textBoxes[static_cast<std::size_t>(box)].text.trimmed());
+}
+
+TEST(EventLoop, TabNormalisesANumericBoxShiftTabDoesNot) {
+    // Box 4 (age, 10..40) starts as 17 with the caret before it.
+    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "\"2\" Tab"), 4), "40");
+    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "\"2\" S-Tab"), 4), "217");
+    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "Del Del Tab"), 4), "10");
+    // Box 7 on form 2, alone between the check boxes and the boxes 8 to 11.
+    EXPECT_EQ(BoxText(Session(kToForm2 + Repeat("Tab", 6) + "\"1.5\" Tab"), 7), "2");
+}
+
+TEST(EventLoop, TheTextBoxSeesTheShiftOfTheKeyItHandles) {
+    Session s("\"abc\" S-Left S-Left");
+    const TextBox& box = s.app.forms.textBoxes[1];
+    EXPECT_EQ(box.selstart, 1);
+    EXPECT_EQ(box.sellength, 2);
+    EXPECT_EQ(s.app.selectionAnchor, 1);
+}
+
+// Typing inside the last word of a full essay box pushes it to a sixth row:
+// the pass after the key scrolls the window one row; Home brings it back.
+TEST(EventLoop, TheEssayBoxKeepsTheCaretRowInView) {
+    const std::string full = kToForm4 + Repeat("\"aaaaa \"", 50) + "Left Left Left \"xy\" ";
+    Session down(full);
+    const TextBox& box = down.app.forms.textBoxes[16];
+    EXPECT_EQ(box.topLine, 1);
+    EXPECT_EQ(box.caretRow, 5);
+    EXPECT_EQ(box.redraw, 0);
+    Session up(full + "Home");
+    EXPECT_EQ(up.app.forms.textBoxes[16].topLine, 0);
+    EXPECT_EQ(up.app.forms.textBoxes[16].caretRow, 1);
+}
+
 TEST(EventLoop, EscapeAbortsOnEveryForm) {
     for (const std::string& at : {std::string(), kToForm2, kToForm3, kToForm4}) {
         Session run(at + "Esc");

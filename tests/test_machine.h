@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -17,7 +18,10 @@ struct Machine {
     static HeadlessOptions Options(const std::string& script) {
         HeadlessOptions options;
         auto parsed = ParseKeyScript(script);
-        if (auto* s = std::get_if<KeyScript>(&parsed)) options.script = std::move(*s);
+        if (auto* error = std::get_if<ScriptError>(&parsed))
+            throw std::invalid_argument("key script, line " + std::to_string(error->line) + ": " +
+                                        error->message + ": " + error->token);
+        options.script = std::get<KeyScript>(std::move(parsed));
         options.maxTicks = 100000;
         return options;
     }

@@ -4,42 +4,55 @@
 
 namespace velm {
 
+// clang-format off
 const std::array<std::array<std::uint8_t, 3>, 16> kTextColours = {{
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0},
     {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21},
     {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 }};
+// clang-format on
 
-RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette) {
-    RgbImage image{kScreenWidth, kScreenHeight, {}};
-    image.pixels.resize(static_cast<std::size_t>(kScreenBytes) * 3);
-    for (int i = 0; i < kScreenBytes; ++i) {
-        const auto& c = palette[screen.bytes[static_cast<std::size_t>(i)]];
-        for (std::size_t k = 0; k < 3; ++k) image.pixels[static_cast<std::size_t>(i) * 3 + k] = Widen6To8(c[k]);
+namespace {
+
+std::uint32_t Word(const std::array<std::uint8_t, 3>& c) {
+    return std::uint32_t{Widen6To8(c[0])} << 16 | std::uint32_t{Widen6To8(c[1])} << 8 | Widen6To8(c[2]);
+}
+
+RgbImage Unpack(int width, int height, const std::vector<std::uint32_t>& words) {
+    RgbImage image{width, height, {}};
+    image.pixels.resize(words.size() * 3);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        image.pixels[i * 3] = static_cast<std::uint8_t>(words[i] >> 16);
+        image.pixels[i * 3 + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        image.pixels[i * 3 + 2] = static_cast<std::uint8_t>(words[i]);
     }
     return image;
 }
 
-RgbImage TextImage(const TextScreen& text, bool cursorShown) {
-    RgbImage image{kTextColumns * kTextCellWidth, kTextRows * kTextCellHeight, {}};
-    image.pixels.resize(static_cast<std::size_t>(image.width * image.height) * 3);
-    auto put = [&](int x, int y, int colour) {
-        const auto o = static_cast<std::size_t>(y * image.width + x) * 3;
-        for (std::size_t k = 0; k < 3; ++k) image.pixels[o + k] = Widen6To8(kTextColours[static_cast<std::size_t>(colour)][k]);
-    };
+}  // namespace
+
+void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out) {
+    std::array<std::uint32_t, 256> colours;
+    for (std::size_t i = 0; i < 256; ++i) colours[i] = Word(palette[i]);
+    for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours[screen.bytes[i]];
+}
+
+void TextPixels(const TextScreen& text, bool cursorShown, std::span<std::uint32_t> out) {
+    std::array<std::uint32_t, 16> colours;
+    for (std::size_t i = 0; i < 16; ++i) colours[i] = Word(kTextColours[i]);
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const auto o = static_cast<std::size_t>((row * kTextColumns + column) * 2);
             const std::uint8_t ch = text.cells[o];
             const std::uint8_t attribute = text.cells[o + 1];
-            const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
+            const std::uint32_t fg = colours[attribute & 0x0F], bg = colours[(attribute >> 4) & 0x07];
             const bool lineDrawing = ch >= 192 && ch <= 223;
             for (int y = 0; y < kTextCellHeight; ++y) {
                 const std::uint8_t bits = kVgaFont8x16[ch][y];
-                for (int x = 0; x < kTextCellWidth; ++x) {
-                    const bool lit = x < 8 ? (bits >> (7 - x)) & 1 : lineDrawing && (bits & 1);
-                    put(column * kTextCellWidth + x, row * kTextCellHeight + y, lit ? fg : bg);
-                }
+                std::uint32_t* p = &out[static_cast<std::size_t>(
+                    (row * kTextCellHeight + y) * kTextPixelWidth + column * kTextCellWidth)];
+                for (int x = 0; x < 8; ++x) p[x] = (bits >> (7 - x)) & 1 ? fg : bg;
+                p[8] = lineDrawing && (bits & 1) ? fg : bg;
             }
         }
     }
@@ -47,9 +60,21 @@ RgbImage TextImage(const TextScreen& text, bool cursorShown) {
         const int x0 = (text.cursorColumn - 1) * kTextCellWidth;
         const int y0 = (text.cursorRow - 1) * kTextCellHeight;
         for (int y = 14; y < 16; ++y)
-            for (int x = 0; x < 8; ++x) put(x0 + x, y0 + y, 7);
+            for (int x = 0; x < 8; ++x)
+                out[static_cast<std::size_t>((y0 + y) * kTextPixelWidth + x0 + x)] = colours[7];
     }
-    return image;
+}
+
+RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette) {
+    std::vector<std::uint32_t> words(kScreenBytes);
+    GraphicsPixels(screen, palette, words);
+    return Unpack(kScreenWidth, kScreenHeight, words);
+}
+
+RgbImage TextImage(const TextScreen& text, bool cursorShown) {
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(kTextPixelWidth * kTextPixelHeight));
+    TextPixels(text, cursorShown, words);
+    return Unpack(kTextPixelWidth, kTextPixelHeight, words);
 }
 
 }  // namespace velm

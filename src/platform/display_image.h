@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "gfx/screen_buffer.h"
@@ -20,12 +21,21 @@ struct RgbImage {
 
 inline constexpr int kTextCellWidth = 9;
 inline constexpr int kTextCellHeight = 16;
+inline constexpr int kTextPixelWidth = kTextColumns * kTextCellWidth;  // 720
+inline constexpr int kTextPixelHeight = kTextRows * kTextCellHeight;   // 400
 
 // A 6-bit palette component widened to 8 bits by rounding (63 gives 255).
-constexpr std::uint8_t Widen6To8(int v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
+constexpr std::uint8_t Widen6To8(int v) {
+    return static_cast<std::uint8_t>((v * 255 + 31) / 63);
+}
 
 // The 16 text colours of the adapter, as 6-bit components.
 extern const std::array<std::array<std::uint8_t, 3>, 16> kTextColours;
+
+// The same pictures as 0x00RRGGBB words, row by row, for a window's texture.
+// `out` holds 320 x 200 words for graphics, 720 x 400 for text.
+void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out);
+void TextPixels(const TextScreen& text, bool cursorShown, std::span<std::uint32_t> out);
 
 RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette);
 // 720 x 400: 9 x 16 cells; the ninth column repeats the eighth for 192..223.

@@ -1,23 +1,14 @@
 #include "platform/headless/headless_platform.h"
 
 #include "platform/file_output.h"
+#include "platform/graphics_mode.h"
 #include "platform/headless/png_writer.h"
-#include "platform/vga_font.h"
 
 namespace velm {
 
-namespace {
-
-void DefaultPalette(DisplayPalette& palette) {
-    for (std::size_t i = 0; i < 256; ++i)
-        palette[i] = {kModeDefaultPalette[i][0], kModeDefaultPalette[i][1], kModeDefaultPalette[i][2]};
-}
-
-}  // namespace
-
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
     text_.clear();
-    DefaultPalette(palette_);
+    SetModeDefaultPalette(palette_);
     deliverEvents();  // whatever the script puts at tick 0
 }
 
@@ -49,24 +40,16 @@ void HeadlessPlatform::takeRemainingShots() {
 void HeadlessPlatform::setGraphicsMode() {
     mode_ = DisplayMode::Graphics;
     screen_ = ScreenBuffer{};
-    DefaultPalette(palette_);
+    SetModeDefaultPalette(palette_);
 }
 
 void HeadlessPlatform::setPaletteEntry(int index, int red, int green, int blue) {
-    auto& e = palette_[static_cast<std::size_t>(index & 0xFF)];
-    e = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
-         static_cast<std::uint8_t>(blue & 63)};
+    SetPaletteEntry(palette_, index, red, green, blue);
 }
 
-void HeadlessPlatform::printCharGraphics(std::uint8_t code) {
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) screen_.at(x, y) = ((kVgaFont8x8[code][y] >> (7 - x)) & 1) ? 15 : 0;
-}
+void HeadlessPlatform::printCharGraphics(std::uint8_t code) { PrintCharAtHome(screen_, code); }
 
-std::uint8_t HeadlessPlatform::readPixel(int x, int y) {
-    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-    return screen_.at(x, y);
-}
+std::uint8_t HeadlessPlatform::readPixel(int x, int y) { return ReadPixel(screen_, x, y); }
 
 void HeadlessPlatform::setTextMode() {
     mode_ = DisplayMode::Text;

@@ -1,0 +1,27 @@
+# The windowed program, velmapp, on SDL2.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
+add_library(velm_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(velm_sdl PUBLIC velm_platform PkgConfig::SDL2)
+
+add_executable(velmapp ${CMAKE_SOURCE_DIR}/src/app/main_window.cpp)
+target_link_libraries(velmapp PRIVATE velm_core velm_sdl)
+
+if(VELM_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*_test.cpp)
+  add_executable(velm_window_tests ${WINDOW_TESTS})
+  target_link_libraries(velm_window_tests PRIVATE velm_sdl GTest::gtest_main)
+  gtest_discover_tests(velm_window_tests DISCOVERY_TIMEOUT 60)
+
+  # The real window under a virtual X server, as a person would run it.
+  file(GLOB WINDOW_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*.sh)
+  foreach(script ${WINDOW_SCRIPTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME window.${name} COMMAND bash ${script} $<TARGET_FILE:velmapp>)
+  endforeach()
+endif()

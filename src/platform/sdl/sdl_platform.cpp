@@ -1,0 +1,239 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/file_output.h"
+#include "platform/graphics_mode.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/tick_clock.h"
+
+namespace velm {
+
+namespace {
+
+// The adapter's cursor blinks every 8 frames at 70 Hz: 8 on, 8 off.
+constexpr std::int64_t kCursorPhaseMicros = 8 * 1000000 / 70;
+// As many keys as the PC's keyboard buffer holds; more are dropped.
+constexpr std::size_t kKeyBufferSize = 15;
+
+const Key kEscape{"\x1b"};
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(std::string& error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    if (!OpenDisplay(platform->display_, "velmire.appgen", error)) return nullptr;
+    OpenSpeaker(platform->speaker_);
+    SDL_StartTextInput();
+    platform->text_.clear();
+    SetModeDefaultPalette(platform->palette_);
+    platform->present(true);
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+    CloseSpeaker(speaker_);
+    CloseDisplay(display_);
+    SDL_Quit();
+}
+
+std::int64_t SdlPlatform::micros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
+}
+
+std::int64_t SdlPlatform::clock() {
+    return TicksAt(micros());
+}
+
+bool SdlPlatform::cursorShown(std::int64_t now) const {
+    return !graphics_ && (now / kCursorPhaseMicros) % 2 == 0;
+}
+
+std::int64_t SdlPlatform::nextCursorChange(std::int64_t now) const {
+    return (now / kCursorPhaseMicros + 1) * kCursorPhaseMicros;
+}
+
+// Display.
+
+void SdlPlatform::setGraphicsMode() {
+    graphics_ = true;
+    screen_ = ScreenBuffer{};
+    SetModeDefaultPalette(palette_);
+    changed_ = true;
+}
+
+void SdlPlatform::setPaletteEntry(int index, int red, int green, int blue) {
+    SetPaletteEntry(palette_, index, red, green, blue);
+    changed_ = true;
+}
+
+void SdlPlatform::printCharGraphics(std::uint8_t code) {
+    PrintCharAtHome(screen_, code);
+}
+
+std::uint8_t SdlPlatform::readPixel(int x, int y) {
+    return ReadPixel(screen_, x, y);
+}
+
+void SdlPlatform::setTextMode() {
+    graphics_ = false;
+    text_.clear();
+    changed_ = true;
+}
+
+void SdlPlatform::writeTextCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    text_.write(row, column, character, attribute);
+    changed_ = true;
+}
+
+void SdlPlatform::moveCursor(int row, int column) {
+    text_.moveCursor(row, column);
+    changed_ = true;
+}
+
+void SdlPlatform::printText(std::string_view cp437, bool lineBreak) {
+    text_.print(cp437, lineBreak);
+    changed_ = true;
+    // The terminal keeps what the screen said, for a user who started us there.
+    std::string line(cp437);
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    std::string utf8 = Cp437ToUtf8(line);
+    if (lineBreak) utf8 += '\n';
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+}
+
+void SdlPlatform::present(bool force) {
+    const std::int64_t now = micros();
+    const bool cursor = cursorShown(now);
+    if (graphics_) {
+        if (!force && !changed_ &&
+            std::memcmp(screen_.bytes.data(), shownScreen_.bytes.data(), kScreenBytes) == 0)
+            return;
+        shownScreen_ = screen_;
+        pixels_.resize(kScreenBytes);
+        GraphicsPixels(screen_, palette_, pixels_);
+        ShowPicture(display_, pixels_, kScreenWidth, kScreenHeight);
+    } else {
+        if (!force && !changed_ && cursor == shownCursor_) return;
+        pixels_.resize(static_cast<std::size_t>(kTextPixelWidth * kTextPixelHeight));
+        TextPixels(text_, cursor, pixels_);
+        ShowPicture(display_, pixels_, kTextPixelWidth, kTextPixelHeight);
+    }
+    shownCursor_ = cursor;
+    changed_ = false;
+}
+
+// Keyboard and window events.
+
+void SdlPlatform::pushKey(const Key& key) {
+    if (ended_ || buffer_.size() >= kKeyBufferSize) return;
+    buffer_.push_back(key);
+}
+
+bool SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:  // the window's close button, or an interrupt or termination signal
+            closeRequested_ = true;
+            if (!ended_) buffer_.push_back(kEscape);  // never dropped, however full the buffer
+            return true;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& keysym = event.key.keysym;
+            modifiers_ = keysym.mod;
+            if (IsFullScreenToggle(keysym)) {
+                if (!event.key.repeat) ToggleFullScreen(display_);
+                return false;
+            }
+            if (const auto key = KeyFromPress(keysym)) pushKey(*key);
+            return !event.key.repeat && !IsModifierKey(keysym.sym);
+        }
+        case SDL_KEYUP: modifiers_ = event.key.keysym.mod; return false;
+        case SDL_TEXTINPUT:
+            for (const Key& key : KeysFromText(event.text.text, modifiers_)) pushKey(key);
+            return false;
+        case SDL_MOUSEBUTTONDOWN: return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                present(true);
+            return false;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            ForgetPicture(display_);
+            present(true);
+            return false;
+        default: return false;
+    }
+}
+
+void SdlPlatform::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+std::optional<Key> SdlPlatform::pollKey() {
+    handleEvents();
+    if (buffer_.empty()) return std::nullopt;
+    Key key = buffer_.front();
+    buffer_.pop_front();
+    return key;
+}
+
+bool SdlPlatform::keyWaiting() {
+    handleEvents();
+    return !buffer_.empty();
+}
+
+// Clock.
+
+void SdlPlatform::sleepUntil(std::int64_t until) {
+    const std::int64_t left = until - micros();
+    if (left <= 0) return;
+    const int ms = static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1000));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(event);
+}
+
+void SdlPlatform::waitForClockChange(std::int64_t stored) {
+    for (;;) {
+        handleEvents();
+        present();
+        const std::int64_t now = micros();
+        const std::int64_t tick = TicksAt(now);
+        if (tick != stored) return;
+        std::int64_t until = MicrosAtTick(tick + 1);
+        if (!graphics_) until = std::min(until, nextCursorChange(now));
+        sleepUntil(until);
+    }
+}
+
+void SdlPlatform::showUntilDismissed() {
+    ended_ = true;
+    buffer_.clear();
+    handleEvents();  // what was typed before the end does not count
+    while (!closeRequested_) {
+        present();
+        // Text mode wakes only to blink the cursor; a picture waits for events alone.
+        const std::int64_t now = micros();
+        const int timeout = graphics_ ? -1 : static_cast<int>((nextCursorChange(now) - now + 999) / 1000);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, timeout)) continue;
+        if (handleEvent(event)) return;
+    }
+}
+
+// Speaker, files.
+
+void SdlPlatform::tone(int frequency, double durationTicks) {
+    PlayTone(speaker_, frequency, durationTicks);
+}
+
+FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
+    return WriteFileAtomically(name, contents);
+}
+
+}  // namespace velm

@@ -1,0 +1,93 @@
+// The machine in a desktop window: SDL2 display, keyboard, clock and speaker.
+// The program runs on the main thread; window events are handled whenever
+// it polls the keyboard or waits for the clock.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_image.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/text_screen.h"
+
+namespace velm {
+
+class SdlPlatform final : public Platform {
+public:
+    // The window, or nothing with `error` saying why (no display).
+    static std::unique_ptr<SdlPlatform> Open(std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void setGraphicsMode() override;
+    ScreenBuffer& screen() override { return screen_; }
+    void setPaletteEntry(int index, int red, int green, int blue) override;
+    void printCharGraphics(std::uint8_t code) override;
+    std::uint8_t readPixel(int x, int y) override;
+
+    void setTextMode() override;
+    void writeTextCell(int row, int column, std::uint8_t character, std::uint8_t attribute) override;
+    void moveCursor(int row, int column) override;
+    void printText(std::string_view cp437, bool lineBreak) override;
+
+    std::optional<Key> pollKey() override;
+    bool keyWaiting() override;
+
+    std::int64_t clock() override;
+    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
+    void waitForClockChange(std::int64_t stored) override;
+
+    void tone(int frequency, double durationTicks) override;
+    FileResult writeFile(const std::string& name, std::string_view contents) override;
+    double random() override { return random_.next(); }
+
+    // After the program: keeps the last screen up until a key or a mouse
+    // button is pressed or the window is closed; at once if a close or an
+    // interrupt already ended the program.
+    void showUntilDismissed();
+
+private:
+    SdlPlatform() = default;
+
+    std::int64_t micros() const;
+    bool cursorShown(std::int64_t now) const;
+    std::int64_t nextCursorChange(std::int64_t now) const;
+    void handleEvents();
+    // True when the event dismisses the final screen.
+    bool handleEvent(const SDL_Event& event);
+    void pushKey(const Key& key);
+    void present(bool force = false);
+    // Sleeps until `until` (microseconds) or the next window event, which it handles.
+    void sleepUntil(std::int64_t until);
+
+    SdlDisplay display_;
+    SdlSpeaker speaker_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    bool graphics_ = false;
+    ScreenBuffer screen_;
+    ScreenBuffer shownScreen_;  // what was last presented
+    DisplayPalette palette_{};
+    TextScreen text_;
+    bool changed_ = true;  // mode, palette or text changed since the last present
+    bool shownCursor_ = false;
+    std::vector<std::uint32_t> pixels_;
+
+    std::deque<Key> buffer_;
+    std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
+    bool closeRequested_ = false;
+    bool ended_ = false;  // the program is over; keys no longer go to the buffer
+    RandomSequence random_;
+};
+
+}  // namespace velm

@@ -1,0 +1,22 @@
+// The speaker through SDL audio: 48 kHz mono, tones rendered in the audio
+// callback from the queue the program fills.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/sdl/speaker.h"
+
+namespace velm {
+
+struct SdlSpeaker {
+    SDL_AudioDeviceID device = 0;  // 0: no sound
+    Speaker speaker;               // shared with the callback under the device lock
+};
+
+// Opens the sound device; without one, says so in one line on standard
+// error and stays silent. `speaker` must not move while it is open.
+void OpenSpeaker(SdlSpeaker& speaker);
+void CloseSpeaker(SdlSpeaker& speaker);
+void PlayTone(SdlSpeaker& speaker, int frequency, double durationTicks);
+
+}  // namespace velm

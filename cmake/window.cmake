@@ -19,7 +19,7 @@ if(VELM_TESTS)
   gtest_discover_tests(velm_window_tests DISCOVERY_TIMEOUT 60)
 
   # The real window under a virtual X server, as a person would run it.
-  file(GLOB WINDOW_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*.sh)
+  file(GLOB WINDOW_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/window_*.sh)
   foreach(script ${WINDOW_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME window.${name} COMMAND bash ${script} $<TARGET_FILE:velmapp>)

@@ -1,0 +1,55 @@
+# Sourced by the window tests: a private virtual X server whose screen can be
+# read at any moment as an XWD file, and helpers around it.
+# Usage: source x_session.sh; start_x DIR  (sets DISPLAY and SCREEN_FILE)
+
+start_x() {
+    local dir=$1
+    command -v Xvfb >/dev/null || { echo "Xvfb is missing: run tools/setup.sh"; exit 1; }
+    command -v xdotool >/dev/null || { echo "xdotool is missing: run tools/setup.sh"; exit 1; }
+    mkdir -p "$dir/fb"
+    Xvfb -displayfd 3 -fbdir "$dir/fb" -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$dir/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$dir/display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
+    export DISPLAY=":$(head -n1 "$dir/display")"
+    SCREEN_FILE="$dir/fb/Xvfb_screen0"
+}
+
+stop_x() {
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+}
+
+# Waits up to $2 seconds for a window named $1; prints its id.
+wait_for_window() {
+    local id
+    for _ in $(seq $(($2 * 10))); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for file $1 to contain the line $3.
+wait_for_line() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -qxF "$3" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for child process $1 to end; its exit code goes to
+# EXIT_CODE. Past that it is killed and the wait fails.
+wait_for_exit() {
+    (sleep "$2"; kill -KILL "$1") >/dev/null 2>&1 &
+    local timer=$!
+    wait "$1"
+    EXIT_CODE=$?
+    kill "$timer" 2>/dev/null
+    wait "$timer" 2>/dev/null
+    [ "$EXIT_CODE" -ne 137 ]
+}

@@ -70,37 +70,76 @@ TEST(PictureScaler, EveryLineGetsAnEvenShare) {
     }
 }
 
-TEST(PictureScaler, RescalesOnlyTheRowsThatChanged) {
+struct Scaled {
+    PictureScaler scaler;
+    std::vector<std::uint32_t> out;
+
+    Scaled(int sw, int sh, int w, int h) : out(static_cast<std::size_t>(w * h), 0xDEAD) {
+        ResizeScaler(scaler, sw, sh, w, h);
+    }
+    void scale(const std::vector<std::uint32_t>& source) {
+        ScalePicture(scaler, source, {out.data(), static_cast<std::size_t>(scaler.width)});
+    }
+    bool inChanged(int x, int y) const {
+        for (const PictureRect& r : scaler.changed)
+            if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+        return false;
+    }
+};
+
+TEST(PictureScaler, RedrawsJustWhatChangedAndTheSameAsAWholeRedraw) {
+    Scaled scaled(320, 200, 1024, 768);
+    std::vector<std::uint32_t> source(320 * 200);
+    std::uint32_t seed = 1;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (auto& p : source) p = next() & 0xFFFFFF;
+    scaled.scale(source);
+    ASSERT_EQ(scaled.scaler.changed.size(), 1u);  // the first frame goes whole
+
+    scaled.scale(source);
+    EXPECT_TRUE(scaled.scaler.changed.empty());
+
+    for (int k = 0; k < 600; ++k) source[next() % source.size()] = next() & 0xFFFFFF;  // like the rain
+    const std::vector<std::uint32_t> before = scaled.out;
+    scaled.scale(source);
+    Scaled whole(320, 200, 1024, 768);
+    whole.scale(source);
+    ASSERT_EQ(scaled.out, whole.out);
+    int area = 0;
+    for (const PictureRect& r : scaled.scaler.changed) area += r.width * r.height;
+    EXPECT_LT(area, 1024 * 768 / 2);
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const auto i = static_cast<std::size_t>(y * 1024 + x);
+            if (before[i] != scaled.out[i]) {
+                ASSERT_TRUE(scaled.inChanged(x, y)) << x << "," << y;
+            }
+        }
+    }
+
+    for (auto& p : source) p ^= 0x010101;  // a fade step: every pixel
+    scaled.scale(source);
+    whole.scale(source);
+    EXPECT_EQ(scaled.out, whole.out);
+}
+
+TEST(PictureScaler, WritesIntoATargetWithItsOwnPitch) {
     PictureScaler scaler;
     ResizeScaler(scaler, 4, 4, 10, 10);
-    std::vector<std::uint32_t> source(16, 0x000000);
+    std::vector<std::uint32_t> source(16, 0), surface(12 * 10, 0xAAAAAA);
     source[5] = 0xFFFFFF;  // row 1, column 1
-
-    RowBand band = ScalePicture(scaler, source);
-    EXPECT_EQ(band.first, 0);
-    EXPECT_EQ(band.end, 10);
-    EXPECT_EQ(scaler.output[0], 0u);
-    // Output (3, 3) lies inside source pixel (1, 1) (enlarged by 3, pixels 3..5).
-    EXPECT_EQ(scaler.output[3 * 10 + 3], 0xFFFFFFu);
-
-    band = ScalePicture(scaler, source);
-    EXPECT_EQ(band.end, band.first);
-
-    source[15] = 0x123456;  // the last row only
-    band = ScalePicture(scaler, source);
-    EXPECT_GE(band.first, 6);
-    EXPECT_EQ(band.end, 10);
-    EXPECT_EQ(scaler.output[99], 0x123456u);
+    ScalePicture(scaler, source, {surface.data() + 1, 12});
+    EXPECT_EQ(surface[0], 0xAAAAAAu);   // left of the picture: untouched
+    EXPECT_EQ(surface[11], 0xAAAAAAu);  // right of it
+    EXPECT_EQ(surface[1], 0u);
+    // Output (3, 3) lies inside source pixel (1, 1), enlarged by 3 to pixels 3..5.
+    EXPECT_EQ(surface[3 * 12 + 1 + 3], 0xFFFFFFu);
 }
 
 TEST(PictureScaler, BlendsEachChannelOnItsOwn) {
-    PictureScaler scaler;
-    ResizeScaler(scaler, 2, 1, 3, 1);  // enlarged to 4, fitted to 3: the middle pixel blends
-    const std::vector<std::uint32_t> source{0xFF0000, 0x0000FF};
-    ScalePicture(scaler, source);
-    EXPECT_EQ(scaler.output[0], 0xFF0000u);
-    EXPECT_EQ(scaler.output[1], 0x800080u);
-    EXPECT_EQ(scaler.output[2], 0x0000FFu);
+    Scaled scaled(2, 1, 3, 1);  // enlarged to 4, fitted to 3: the middle pixel blends
+    scaled.scale({0xFF0000, 0x0000FF});
+    EXPECT_EQ(scaled.out, (std::vector<std::uint32_t>{0xFF0000, 0x800080, 0x0000FF}));
 }
 
 }  // namespace

@@ -5,6 +5,97 @@
 
 namespace velm {
 
+namespace {
+
+constexpr int kTile = 16;  // output pixels per side of a change-tracking tile
+
+// a and b mixed per channel, b by w / 256.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w + 0x8000u) >> 8) & 0xFF00u;
+    return rb | g;
+}
+
+std::uint32_t Tap(const std::uint32_t* row, const ScaleTap& t) {
+    return t.weight == 0 ? row[t.first] : Mix(row[t.first], row[t.second], t.weight);
+}
+
+std::vector<PictureScaler::Span> SpansOf(const std::vector<ScaleTap>& taps, int source) {
+    std::vector<PictureScaler::Span> spans(static_cast<std::size_t>(source), {0, 0});
+    for (int i = static_cast<int>(taps.size()) - 1; i >= 0; --i) {
+        for (const int s :
+             {taps[static_cast<std::size_t>(i)].first, taps[static_cast<std::size_t>(i)].second}) {
+            auto& span = spans[static_cast<std::size_t>(s)];
+            if (span.end == 0) span.end = i + 1;
+            span.begin = i;
+        }
+    }
+    return spans;
+}
+
+void ScaleWhole(PictureScaler& s, std::span<const std::uint32_t> source, PictureTarget target) {
+    const auto sw = static_cast<std::size_t>(s.sourceWidth), w = static_cast<std::size_t>(s.width);
+    for (std::size_t sy = 0; sy < static_cast<std::size_t>(s.sourceHeight); ++sy) {
+        const std::uint32_t* in = source.data() + sy * sw;
+        std::uint32_t* out = s.across.data() + sy * w;
+        for (std::size_t x = 0; x < w; ++x) out[x] = Tap(in, s.columns[x]);
+    }
+    for (int y = 0; y < s.height; ++y) {
+        const ScaleTap& t = s.rows[static_cast<std::size_t>(y)];
+        std::uint32_t* out = target.pixels + static_cast<std::size_t>(y) * target.pitch;
+        const std::uint32_t* a = s.across.data() + static_cast<std::size_t>(t.first) * w;
+        if (t.weight == 0) {
+            std::memcpy(out, a, w * 4);
+            continue;
+        }
+        const std::uint32_t* b = s.across.data() + static_cast<std::size_t>(t.second) * w;
+        for (std::size_t x = 0; x < w; ++x) out[x] = Mix(a[x], b[x], t.weight);
+    }
+    s.changed.assign(1, PictureRect{0, 0, s.width, s.height});
+}
+
+// Redraws the output that source pixel (sx, sy) reaches and marks its tiles.
+void ScalePixel(PictureScaler& s, std::span<const std::uint32_t> source, PictureTarget target, int sx, int sy,
+                int tilesAcross) {
+    const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
+    const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
+    const auto sw = static_cast<std::size_t>(s.sourceWidth);
+    for (int y = rs.begin; y < rs.end; ++y) {
+        const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
+        const std::uint32_t* a = source.data() + static_cast<std::size_t>(ty.first) * sw;
+        const std::uint32_t* b = source.data() + static_cast<std::size_t>(ty.second) * sw;
+        std::uint32_t* out = target.pixels + static_cast<std::size_t>(y) * target.pitch;
+        for (int x = cs.begin; x < cs.end; ++x) {
+            const ScaleTap& tx = s.columns[static_cast<std::size_t>(x)];
+            const std::uint32_t top = Tap(a, tx);
+            out[x] = ty.weight == 0 ? top : Mix(top, Tap(b, tx), ty.weight);
+        }
+    }
+    for (int ty = rs.begin / kTile; ty <= (rs.end - 1) / kTile; ++ty)
+        for (int tx = cs.begin / kTile; tx <= (cs.end - 1) / kTile; ++tx)
+            s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)] = 1;
+}
+
+// The marked tiles as rectangles, runs along each row of tiles joined.
+void CollectTiles(PictureScaler& s, int tilesAcross, int tilesDown) {
+    s.changed.clear();
+    for (int ty = 0; ty < tilesDown; ++ty) {
+        for (int tx = 0; tx < tilesAcross;) {
+            if (!s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < tilesAcross && s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)]) ++tx;
+            const int x = start * kTile, y = ty * kTile;
+            s.changed.push_back({x, y, std::min(tx * kTile, s.width) - x, std::min(y + kTile, s.height) - y});
+        }
+    }
+}
+
+}  // namespace
+
 PictureRect FitPicture(int outputWidth, int outputHeight) {
     PictureRect r;
     if (outputWidth * 3 > outputHeight * 4) {  // wider than 4:3: bars left and right
@@ -50,18 +141,6 @@ std::vector<ScaleTap> ScaleTaps(int source, int target) {
     return taps;
 }
 
-namespace {
-
-// a and b mixed per channel, b by w / 256.
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t v = 256 - w;
-    const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-    const std::uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w + 0x8000u) >> 8) & 0xFF00u;
-    return rb | g;
-}
-
-}  // namespace
-
 void ResizeScaler(PictureScaler& scaler, int sourceWidth, int sourceHeight, int width, int height) {
     scaler.sourceWidth = sourceWidth;
     scaler.sourceHeight = sourceHeight;
@@ -69,47 +148,43 @@ void ResizeScaler(PictureScaler& scaler, int sourceWidth, int sourceHeight, int 
     scaler.height = height;
     scaler.columns = ScaleTaps(sourceWidth, width);
     scaler.rows = ScaleTaps(sourceHeight, height);
+    scaler.columnSpans = SpansOf(scaler.columns, sourceWidth);
+    scaler.rowSpans = SpansOf(scaler.rows, sourceHeight);
     scaler.previous.assign(static_cast<std::size_t>(sourceWidth * sourceHeight), 0);
     scaler.across.assign(static_cast<std::size_t>(sourceHeight * width), 0);
-    scaler.output.assign(static_cast<std::size_t>(width * height), 0);
     scaler.fresh = true;
 }
 
-RowBand ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source) {
-    const auto sw = static_cast<std::size_t>(scaler.sourceWidth), w = static_cast<std::size_t>(scaler.width);
-    std::vector<bool> changed(static_cast<std::size_t>(scaler.sourceHeight));
-    for (std::size_t sy = 0; sy < changed.size(); ++sy) {
-        const std::uint32_t* in = source.data() + sy * sw;
-        std::uint32_t* kept = scaler.previous.data() + sy * sw;
-        if (!scaler.fresh && std::memcmp(in, kept, sw * 4) == 0) continue;
-        changed[sy] = true;
-        std::memcpy(kept, in, sw * 4);
-        std::uint32_t* out = scaler.across.data() + sy * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            const ScaleTap& t = scaler.columns[x];
-            out[x] = t.weight == 0 ? in[t.first] : Mix(in[t.first], in[t.second], t.weight);
+void ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source, PictureTarget target) {
+    const std::size_t pixels = scaler.previous.size();
+    // Few changes (rain, a blinking cursor) are redrawn pixel by pixel; many
+    // (a fade, a scroll) by the whole picture, which is then cheaper.
+    std::size_t changes = 0;
+    if (!scaler.fresh) {
+        for (std::size_t i = 0; i < pixels && changes <= pixels / 16; ++i)
+            changes += source[i] != scaler.previous[i];
+    }
+    if (scaler.fresh || changes > pixels / 16) {
+        ScaleWhole(scaler, source, target);
+        std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(pixels),
+                  scaler.previous.begin());
+        scaler.fresh = false;
+        return;
+    }
+    const int tilesAcross = (scaler.width + kTile - 1) / kTile,
+              tilesDown = (scaler.height + kTile - 1) / kTile;
+    scaler.tiles.assign(static_cast<std::size_t>(tilesAcross * tilesDown), 0);
+    if (changes > 0) {
+        for (int sy = 0; sy < scaler.sourceHeight; ++sy) {
+            for (int sx = 0; sx < scaler.sourceWidth; ++sx) {
+                const auto i = static_cast<std::size_t>(sy * scaler.sourceWidth + sx);
+                if (source[i] == scaler.previous[i]) continue;
+                scaler.previous[i] = source[i];
+                ScalePixel(scaler, source, target, sx, sy, tilesAcross);
+            }
         }
     }
-    scaler.fresh = false;
-
-    RowBand band{scaler.height, 0};
-    for (int y = 0; y < scaler.height; ++y) {
-        const ScaleTap& t = scaler.rows[static_cast<std::size_t>(y)];
-        if (!changed[static_cast<std::size_t>(t.first)] && !changed[static_cast<std::size_t>(t.second)])
-            continue;
-        band.first = std::min(band.first, y);
-        band.end = y + 1;
-        std::uint32_t* out = scaler.output.data() + static_cast<std::size_t>(y) * w;
-        const std::uint32_t* a = scaler.across.data() + static_cast<std::size_t>(t.first) * w;
-        if (t.weight == 0) {
-            std::memcpy(out, a, w * 4);
-            continue;
-        }
-        const std::uint32_t* b = scaler.across.data() + static_cast<std::size_t>(t.second) * w;
-        for (std::size_t x = 0; x < w; ++x) out[x] = Mix(a[x], b[x], t.weight);
-    }
-    if (band.end == 0) band.first = 0;
-    return band;
+    CollectTiles(scaler, tilesAcross, tilesDown);
 }
 
 }  // namespace velm

@@ -4,6 +4,7 @@
 // The two steps are folded into one pair of taps per output column and row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,27 +32,40 @@ struct ScaleTap {
 };
 std::vector<ScaleTap> ScaleTaps(int source, int target);
 
-// 0x00RRGGBB words, row by row. Keeps the last source, so a frame only
-// redoes the output rows that its changed source rows reach.
+// Where the output lives: `pitch` words from one row to the next. It must
+// keep what was written into it between frames.
+struct PictureTarget {
+    std::uint32_t* pixels = nullptr;
+    std::size_t pitch = 0;
+};
+
+// Scales 0x00RRGGBB pictures, row by row, into a target. It keeps the last
+// source, so a frame redoes only the output pixels that changed source
+// pixels reach, and tells which parts of the output changed.
 struct PictureScaler {
     int sourceWidth = 0;
     int sourceHeight = 0;
     int width = 0;
     int height = 0;
     std::vector<ScaleTap> columns, rows;
-    std::vector<std::uint32_t> previous;  // the source as last scaled
-    std::vector<std::uint32_t> across;    // each source row at the output width
-    std::vector<std::uint32_t> output;    // width x height
-    bool fresh = true;                    // nothing scaled since the last resize
+    struct Span {
+        int begin = 0;
+        int end = 0;
+    };
+    std::vector<Span> columnSpans, rowSpans;  // the output each source column or row reaches
+    std::vector<std::uint32_t> previous;      // the source as last scaled
+    std::vector<std::uint32_t> across;        // each source row at the output width
+    std::vector<std::uint8_t> tiles;          // changed tiles of the output in this frame
+    std::vector<PictureRect> changed;         // what the last frame changed, in output pixels
+    bool fresh = true;                        // the target holds nothing yet
 };
 
 void ResizeScaler(PictureScaler& scaler, int sourceWidth, int sourceHeight, int width, int height);
-
-// Output rows first .. end - 1 changed; empty when end == first.
-struct RowBand {
-    int first = 0;
-    int end = 0;
-};
-RowBand ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source);
+// The next frame is drawn whole (the target was replaced or lost).
+inline void ForgetTarget(PictureScaler& scaler) {
+    scaler.fresh = true;
+}
+// Scales what changed into `target`; afterwards `scaler.changed` lists it.
+void ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source, PictureTarget target);
 
 }  // namespace velm

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velm {
 
@@ -19,42 +20,126 @@ void DefaultWindowSize(int& width, int& height) {
     height = mode.h * 3 / 4;
     width = height * 4 / 3;
     if (width > usable.w * 9 / 10 || height > usable.h * 9 / 10) {
-        const int scale = std::min(usable.w * 9 / 10 * 3, usable.h * 9 / 10 * 4);  // height * 12
-        height = scale / 4;
-        width = scale / 3;
+        const int twelfths = std::min(usable.w * 9 / 10 * 3, usable.h * 9 / 10 * 4);  // height * 12
+        height = twelfths / 4;
+        width = twelfths / 3;
     }
     width = std::max(width, 320);
     height = std::max(height, 240);
 }
 
-void DrawFrame(SdlDisplay& display) {
-    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(display.renderer);
-    if (display.texture) {
-        const SDL_Rect to{display.picture.x, display.picture.y, display.picture.width,
-                          display.picture.height};
-        SDL_RenderCopy(display.renderer, display.texture, nullptr, &to);
-    }
-    SDL_RenderPresent(display.renderer);
+// A renderer that draws with the processor gains nothing over the window's
+// surface, and a software OpenGL costs many times more.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, software)) return true;
+    return false;
 }
 
-// Fits the picture to the current output; a new size starts the scaling afresh.
-void FollowOutputSize(SdlDisplay& display, int sourceWidth, int sourceHeight) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+bool SameOrder(const SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_XRGB8888 ||
+           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Fits the picture to an output of w x h; a new size starts afresh.
+bool FitOutput(SdlDisplay& display, int w, int h, int sourceWidth, int sourceHeight) {
     const PictureScaler& s = display.scaler;
-    if (display.texture && w == display.outputWidth && h == display.outputHeight &&
-        s.sourceWidth == sourceWidth && s.sourceHeight == sourceHeight)
-        return;
+    if (w == display.outputWidth && h == display.outputHeight && s.sourceWidth == sourceWidth &&
+        s.sourceHeight == sourceHeight && !s.fresh)
+        return false;
     display.outputWidth = w;
     display.outputHeight = h;
     display.picture = FitPicture(w, h);
-    if (display.texture) SDL_DestroyTexture(display.texture);
-    display.texture =
-        SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          display.picture.width, display.picture.height);
-    if (display.texture) SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
     ResizeScaler(display.scaler, sourceWidth, sourceHeight, display.picture.width, display.picture.height);
+    return true;
+}
+
+void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
+                   bool refresh) {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);  // a new one after a resize
+    if (!surface) return;
+    if (surface != display.surface) ForgetTarget(display.scaler);
+    display.surface = surface;
+    const bool inPlace = SameOrder(surface);
+    if (FitOutput(display, surface->w, surface->h, width, height)) {
+        SDL_FillRect(surface, nullptr, 0);  // the bars
+        if (!inPlace)
+            display.frame.assign(static_cast<std::size_t>(display.picture.width * display.picture.height), 0);
+        refresh = true;
+    }
+    const PictureRect& p = display.picture;
+    PictureTarget target{display.frame.data(), static_cast<std::size_t>(p.width)};
+    if (inPlace)
+        target = {static_cast<std::uint32_t*>(surface->pixels) +
+                      static_cast<std::size_t>(p.y) * (surface->pitch / 4) + p.x,
+                  static_cast<std::size_t>(surface->pitch / 4)};
+    ScalePicture(display.scaler, pixels, target);
+
+    std::vector<SDL_Rect> rects;
+    for (const PictureRect& r : display.scaler.changed) {
+        rects.push_back({p.x + r.x, p.y + r.y, r.width, r.height});
+        if (inPlace) continue;
+        const std::uint32_t* from = display.frame.data() + static_cast<std::size_t>(r.y * p.width + r.x);
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + (p.y + r.y) * surface->pitch +
+                   (p.x + r.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_XRGB8888, from, p.width * 4,
+                          surface->format->format, to, surface->pitch);
+    }
+    if (refresh) {
+        SDL_UpdateWindowSurface(display.window);
+    } else if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(display.window, rects.data(), static_cast<int>(rects.size()));
+    }
+}
+
+void ShowThroughRenderer(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
+                         bool refresh) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (!display.texture) ForgetTarget(display.scaler);
+    if (FitOutput(display, w, h, width, height)) {
+        if (display.texture) SDL_DestroyTexture(display.texture);
+        display.texture =
+            SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              display.picture.width, display.picture.height);
+        if (!display.texture) return;
+        SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
+        display.frame.assign(static_cast<std::size_t>(display.picture.width * display.picture.height), 0);
+    }
+    const int pw = display.picture.width;
+    ScalePicture(display.scaler, pixels, {display.frame.data(), static_cast<std::size_t>(pw)});
+    const auto& changed = display.scaler.changed;
+    if (changed.empty() && !refresh) return;
+    // Each upload has its cost: many small changes go up as one rectangle.
+    auto upload = [&](const PictureRect& r) {
+        const SDL_Rect to{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(display.texture, &to,
+                          display.frame.data() + static_cast<std::size_t>(r.y * pw + r.x), pw * 4);
+    };
+    if (changed.size() <= 16) {
+        for (const PictureRect& r : changed) upload(r);
+    } else {
+        int x0 = display.picture.width, y0 = display.picture.height, x1 = 0, y1 = 0;
+        for (const PictureRect& r : changed) {
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+        }
+        upload({x0, y0, x1 - x0, y1 - y0});
+    }
+    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(display.renderer);
+    const SDL_Rect to{display.picture.x, display.picture.y, display.picture.width, display.picture.height};
+    SDL_RenderCopy(display.renderer, display.texture, nullptr, &to);
+    SDL_RenderPresent(display.renderer);
 }
 
 }  // namespace
@@ -75,12 +160,19 @@ bool OpenDisplay(SdlDisplay& display, const char* title, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(display.window, 320, 240);
-    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
-    if (!display.renderer) {
-        error = Failure("cannot draw in the window");
-        return false;
+    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED);
+    if (display.renderer && DrawsInSoftware(display.renderer)) {
+        SDL_DestroyRenderer(display.renderer);
+        display.renderer = nullptr;
     }
-    DrawFrame(display);
+    if (!display.renderer) {
+        // The surface must be the window system's own, not one drawn by a renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(display.window)) {
+            error = Failure("cannot draw in the window");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -103,23 +195,17 @@ void ToggleFullScreen(SdlDisplay& display) {
 void ForgetPicture(SdlDisplay& display) {
     if (display.texture) SDL_DestroyTexture(display.texture);
     display.texture = nullptr;
+    display.surface = nullptr;
+    ForgetTarget(display.scaler);
 }
 
-void ShowPicture(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height) {
-    FollowOutputSize(display, width, height);
-    if (!display.texture) return;
-    const RowBand band = ScalePicture(display.scaler, pixels);
-    if (band.end > band.first) {
-        const int w = display.scaler.width;
-        const SDL_Rect rows{0, band.first, w, band.end - band.first};
-        SDL_UpdateTexture(display.texture, &rows,
-                          display.scaler.output.data() + static_cast<std::size_t>(band.first * w), w * 4);
+void ShowPicture(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
+                 bool refresh) {
+    if (display.renderer) {
+        ShowThroughRenderer(display, pixels, width, height, refresh);
+    } else {
+        ShowOnSurface(display, pixels, width, height, refresh);
     }
-    DrawFrame(display);
-}
-
-void PresentAgain(SdlDisplay& display) {
-    DrawFrame(display);
 }
 
 }  // namespace velm

@@ -1,5 +1,10 @@
 // The window and what it shows: the picture fitted at 4:3 into the
 // renderer's real output pixels, with black bars on other shapes.
+//
+// With a graphics card the scaled picture goes through a texture. Where the
+// only renderer is a software one (a virtual or remote display), drawing
+// straight into the window's surface and sending just what changed costs
+// far less, so that is used instead.
 #pragma once
 
 #include <SDL.h>
@@ -7,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/picture_scaler.h"
 
@@ -14,9 +20,11 @@ namespace velm {
 
 struct SdlDisplay {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the scaled picture, one texel per output pixel
-    PictureRect picture;             // where it lies in the output
+    SDL_Renderer* renderer = nullptr;  // none: drawing into the window's surface
+    SDL_Texture* texture = nullptr;    // the scaled picture, one texel per output pixel
+    SDL_Surface* surface = nullptr;    // the window's surface as last drawn into
+    std::vector<std::uint32_t> frame;  // the scaled picture where it cannot be drawn in place
+    PictureRect picture;               // where it lies in the output
     int outputWidth = 0;
     int outputHeight = 0;
     PictureScaler scaler;
@@ -28,13 +36,13 @@ struct SdlDisplay {
 bool OpenDisplay(SdlDisplay& display, const char* title, std::string& error);
 void CloseDisplay(SdlDisplay& display);
 void ToggleFullScreen(SdlDisplay& display);
-// Forgets what the texture holds (the renderer lost it), so the next picture is sent whole.
+// The window's contents are lost (resized, or the renderer lost them): the next picture goes whole.
 void ForgetPicture(SdlDisplay& display);
 
-// Shows a picture of 0x00RRGGBB words; only the rows that changed since the
-// last one are scaled and sent again.
-void ShowPicture(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height);
-// Shows the last picture again, for a window that was uncovered.
-void PresentAgain(SdlDisplay& display);
+// Shows a picture of 0x00RRGGBB words; only what changed since the last one
+// is scaled and sent again, and nothing at all when nothing changed, unless
+// `refresh` asks for the whole window to be shown again.
+void ShowPicture(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
+                 bool refresh);
 
 }  // namespace velm

@@ -107,22 +107,22 @@ void SdlPlatform::printText(std::string_view cp437, bool lineBreak) {
     std::fflush(stdout);
 }
 
-void SdlPlatform::present(bool force) {
+void SdlPlatform::present(bool refresh) {
     const std::int64_t now = micros();
     const bool cursor = cursorShown(now);
     if (graphics_) {
-        if (!force && !changed_ &&
+        if (!refresh && !changed_ &&
             std::memcmp(screen_.bytes.data(), shownScreen_.bytes.data(), kScreenBytes) == 0)
             return;
         shownScreen_ = screen_;
         pixels_.resize(kScreenBytes);
         GraphicsPixels(screen_, palette_, pixels_);
-        ShowPicture(display_, pixels_, kScreenWidth, kScreenHeight);
+        ShowPicture(display_, pixels_, kScreenWidth, kScreenHeight, refresh);
     } else {
-        if (!force && !changed_ && cursor == shownCursor_) return;
+        if (!refresh && !changed_ && cursor == shownCursor_) return;
         pixels_.resize(static_cast<std::size_t>(kTextPixelWidth * kTextPixelHeight));
         TextPixels(text_, cursor, pixels_);
-        ShowPicture(display_, pixels_, kTextPixelWidth, kTextPixelHeight);
+        ShowPicture(display_, pixels_, kTextPixelWidth, kTextPixelHeight, refresh);
     }
     shownCursor_ = cursor;
     changed_ = false;
@@ -157,6 +157,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
             return false;
         case SDL_MOUSEBUTTONDOWN: return true;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ForgetPicture(display_);
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present(true);

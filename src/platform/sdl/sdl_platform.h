@@ -66,7 +66,8 @@ private:
     // True when the event dismisses the final screen.
     bool handleEvent(const SDL_Event& event);
     void pushKey(const Key& key);
-    void present(bool force = false);
+    // Shows the screen if it changed; `refresh` shows it again in any case.
+    void present(bool refresh = false);
     // Sleeps until `until` (microseconds) or the next window event, which it handles.
     void sleepUntil(std::int64_t until);
 

@@ -37,32 +37,51 @@ void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, s
     for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours[screen.bytes[i]];
 }
 
+namespace {
+
+const std::array<std::uint32_t, 16>& TextWords() {
+    static const std::array<std::uint32_t, 16> words = [] {
+        std::array<std::uint32_t, 16> w{};
+        for (std::size_t i = 0; i < 16; ++i) w[i] = Word(kTextColours[i]);
+        return w;
+    }();
+    return words;
+}
+
+std::uint8_t AttributeAt(const TextScreen& text, int row, int column) {
+    return text.cells[static_cast<std::size_t>(((row - 1) * kTextColumns + column - 1) * 2 + 1)];
+}
+
+}  // namespace
+
+void TextCellPixels(const TextScreen& text, int row, int column, std::span<std::uint32_t> out) {
+    const auto& colours = TextWords();
+    const std::uint8_t ch = text.cells[static_cast<std::size_t>(((row - 1) * kTextColumns + column - 1) * 2)];
+    const std::uint8_t attribute = AttributeAt(text, row, column);
+    const std::uint32_t fg = colours[attribute & 0x0F], bg = colours[(attribute >> 4) & 0x07];
+    const bool lineDrawing = ch >= 192 && ch <= 223;
+    for (int y = 0; y < kTextCellHeight; ++y) {
+        const std::uint8_t bits = kVgaFont8x16[ch][y];
+        std::uint32_t* p = &out[static_cast<std::size_t>(((row - 1) * kTextCellHeight + y) * kTextPixelWidth +
+                                                         (column - 1) * kTextCellWidth)];
+        for (int x = 0; x < 8; ++x) p[x] = (bits >> (7 - x)) & 1 ? fg : bg;
+        p[8] = lineDrawing && (bits & 1) ? fg : bg;
+    }
+}
+
+void TextCursorPixels(const TextScreen& text, std::span<std::uint32_t> out) {
+    const std::uint32_t colour = TextWords()[AttributeAt(text, text.cursorRow, text.cursorColumn) & 0x0F];
+    const int x0 = (text.cursorColumn - 1) * kTextCellWidth;
+    const int y0 = (text.cursorRow - 1) * kTextCellHeight;
+    for (int y = 14; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            out[static_cast<std::size_t>((y0 + y) * kTextPixelWidth + x0 + x)] = colour;
+}
+
 void TextPixels(const TextScreen& text, bool cursorShown, std::span<std::uint32_t> out) {
-    std::array<std::uint32_t, 16> colours;
-    for (std::size_t i = 0; i < 16; ++i) colours[i] = Word(kTextColours[i]);
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < kTextColumns; ++column) {
-            const auto o = static_cast<std::size_t>((row * kTextColumns + column) * 2);
-            const std::uint8_t ch = text.cells[o];
-            const std::uint8_t attribute = text.cells[o + 1];
-            const std::uint32_t fg = colours[attribute & 0x0F], bg = colours[(attribute >> 4) & 0x07];
-            const bool lineDrawing = ch >= 192 && ch <= 223;
-            for (int y = 0; y < kTextCellHeight; ++y) {
-                const std::uint8_t bits = kVgaFont8x16[ch][y];
-                std::uint32_t* p = &out[static_cast<std::size_t>(
-                    (row * kTextCellHeight + y) * kTextPixelWidth + column * kTextCellWidth)];
-                for (int x = 0; x < 8; ++x) p[x] = (bits >> (7 - x)) & 1 ? fg : bg;
-                p[8] = lineDrawing && (bits & 1) ? fg : bg;
-            }
-        }
-    }
-    if (cursorShown) {
-        const int x0 = (text.cursorColumn - 1) * kTextCellWidth;
-        const int y0 = (text.cursorRow - 1) * kTextCellHeight;
-        for (int y = 14; y < 16; ++y)
-            for (int x = 0; x < 8; ++x)
-                out[static_cast<std::size_t>((y0 + y) * kTextPixelWidth + x0 + x)] = colours[7];
-    }
+    for (int row = 1; row <= kTextRows; ++row)
+        for (int column = 1; column <= kTextColumns; ++column) TextCellPixels(text, row, column, out);
+    if (cursorShown) TextCursorPixels(text, out);
 }
 
 RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette) {

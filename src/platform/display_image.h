@@ -36,6 +36,10 @@ extern const std::array<std::array<std::uint8_t, 3>, 16> kTextColours;
 // `out` holds 320 x 200 words for graphics, 720 x 400 for text.
 void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out);
 void TextPixels(const TextScreen& text, bool cursorShown, std::span<std::uint32_t> out);
+// One cell (row, column from 1) of the text picture; the cursor's underline
+// over it, in the cell's own colour as the adapter drew it.
+void TextCellPixels(const TextScreen& text, int row, int column, std::span<std::uint32_t> out);
+void TextCursorPixels(const TextScreen& text, std::span<std::uint32_t> out);
 
 RgbImage GraphicsImage(const ScreenBuffer& screen, const DisplayPalette& palette);
 // 720 x 400: 9 x 16 cells; the ninth column repeats the eighth for 192..223.

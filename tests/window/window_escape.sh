@@ -1,6 +1,8 @@
 # The real window under a virtual X server: the intro shows, Escape aborts
 # onto the final text screen with the abort message (also on standard
 # output), the window stays until a key is pressed, exit code 0, no file.
+# Both ways of drawing are tried: into the window's surface (what a software
+# display gets) and through a texture (what a graphics card gets).
 set -eu
 velmapp=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,32 +10,41 @@ source "$here/x_session.sh"
 dir=$(mktemp -d)
 trap 'stop_x; rm -rf "$dir"' EXIT
 start_x "$dir"
-mkdir "$dir/cwd"
-cd "$dir/cwd"
-
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
-"$velmapp" >"$dir/out" 2>"$dir/err" &
-pid=$!
-window=$(wait_for_window velmire 20) || { echo "no window"; cat "$dir/err"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-x=$X y=$Y w=$WIDTH h=$HEIGHT
-[ "$w" -ge 640 ] && [ $((w * 3)) -eq $((h * 4)) ] || { echo "window ${w}x${h} is not 4:3 at a comfortable size"; exit 1; }
 
-sleep 2  # in the intro: the screen is no longer black
-cp "$SCREEN_FILE" "$dir/intro.xwd"
-python3 "$here/check_screen.py" "$dir/intro.xwd" "$x" "$y" "$w" "$h" intro
-xdotool key --window "$window" Escape
+run() {
+    local draw=$1 cwd="$dir/$1"
+    mkdir "$cwd"
+    cd "$cwd"
+    VELMAPP_DRAW=$draw "$velmapp" >"$dir/out" 2>"$dir/err" &
+    local pid=$!
+    local window
+    window=$(wait_for_window velmire 20) || { echo "$draw: no window"; cat "$dir/err"; exit 1; }
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local x=$X y=$Y w=$WIDTH h=$HEIGHT
+    [ "$w" -ge 640 ] && [ $((w * 3)) -eq $((h * 4)) ] ||
+        { echo "$draw: window ${w}x${h} is not 4:3 at a comfortable size"; exit 1; }
 
-wait_for_line "$dir/out" 30 "velmire.appgen: aborted." || { echo "no abort message"; cat "$dir/out" "$dir/err"; exit 1; }
-sleep 1  # presented at the latest at the next wait; the window stays
-kill -0 "$pid" || { echo "the window did not stay"; exit 1; }
-cp "$SCREEN_FILE" "$dir/final.xwd"
-python3 "$here/check_screen.py" "$dir/final.xwd" "$x" "$y" "$w" "$h" abort
+    sleep 2  # in the intro: the screen is no longer black
+    cp "$SCREEN_FILE" "$dir/intro.xwd"
+    python3 "$here/check_screen.py" "$dir/intro.xwd" "$x" "$y" "$w" "$h" intro || { echo "$draw: intro"; exit 1; }
+    xdotool key --window "$window" Escape
 
-xdotool key --window "$window" space
-wait_for_exit "$pid" 10 || { echo "a key did not close the window"; exit 1; }
-[ "$EXIT_CODE" -eq 0 ] || { echo "exit code $EXIT_CODE"; cat "$dir/err"; exit 1; }
-[ "$(cat "$dir/out")" = "velmire.appgen: aborted." ] || { echo "stdout: $(cat "$dir/out")"; exit 1; }
-[ -z "$(ls -A)" ] || { echo "files written on abort: $(ls -A)"; exit 1; }
+    wait_for_line "$dir/out" 30 "velmire.appgen: aborted." ||
+        { echo "$draw: no abort message"; cat "$dir/out" "$dir/err"; exit 1; }
+    sleep 1  # presented at the latest at the next wait; the window stays
+    kill -0 "$pid" || { echo "$draw: the window did not stay"; exit 1; }
+    cp "$SCREEN_FILE" "$dir/final.xwd"
+    python3 "$here/check_screen.py" "$dir/final.xwd" "$x" "$y" "$w" "$h" abort || { echo "$draw: final screen"; exit 1; }
+
+    xdotool keydown --window "$window" space  # the window may be gone before a key-up
+    wait_for_exit "$pid" 10 || { echo "$draw: a key did not close the window"; exit 1; }
+    [ "$EXIT_CODE" -eq 0 ] || { echo "$draw: exit code $EXIT_CODE"; cat "$dir/err"; exit 1; }
+    [ "$(cat "$dir/out")" = "velmire.appgen: aborted." ] || { echo "$draw: stdout: $(cat "$dir/out")"; exit 1; }
+    [ -z "$(ls -A)" ] || { echo "$draw: files written on abort: $(ls -A)"; exit 1; }
+}
+
+run surface
+run texture
 echo ok

@@ -23,11 +23,11 @@ stop_x() {
     XVFB_PID=
 }
 
-# Waits up to $2 seconds for a window named $1; prints its id.
+# Waits up to $2 seconds for a shown window named $1; prints its id.
 wait_for_window() {
     local id
     for _ in $(seq $(($2 * 10))); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
@@ -43,13 +43,17 @@ wait_for_line() {
 }
 
 # Waits up to $2 seconds for child process $1 to end; its exit code goes to
-# EXIT_CODE. Past that it is killed and the wait fails.
+# EXIT_CODE. Past that it is killed and the wait fails. (Bash collects its
+# children as they end, so a finished one no longer answers kill -0.)
 wait_for_exit() {
-    (sleep "$2"; kill -KILL "$1") >/dev/null 2>&1 &
-    local timer=$!
-    wait "$1"
-    EXIT_CODE=$?
-    kill "$timer" 2>/dev/null
-    wait "$timer" 2>/dev/null
-    [ "$EXIT_CODE" -ne 137 ]
+    for _ in $(seq $(($2 * 10))); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1" && EXIT_CODE=0 || EXIT_CODE=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill -KILL "$1"
+    wait "$1" || true
+    return 1
 }

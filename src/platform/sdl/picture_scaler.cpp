@@ -156,13 +156,19 @@ void ResizeScaler(PictureScaler& scaler, int sourceWidth, int sourceHeight, int 
 }
 
 void ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source, PictureTarget target) {
+    const auto sw = static_cast<std::size_t>(scaler.sourceWidth);
     const std::size_t pixels = scaler.previous.size();
     // Few changes (rain, a blinking cursor) are redrawn pixel by pixel; many
     // (a fade, a scroll) by the whole picture, which is then cheaper.
+    std::vector<int>& rows = scaler.changedRows;
+    rows.clear();
     std::size_t changes = 0;
-    if (!scaler.fresh) {
-        for (std::size_t i = 0; i < pixels && changes <= pixels / 16; ++i)
-            changes += source[i] != scaler.previous[i];
+    for (int sy = 0; sy < scaler.sourceHeight && !scaler.fresh && changes <= pixels / 16; ++sy) {
+        const std::uint32_t* in = source.data() + static_cast<std::size_t>(sy) * sw;
+        const std::uint32_t* kept = scaler.previous.data() + static_cast<std::size_t>(sy) * sw;
+        if (std::memcmp(in, kept, sw * 4) == 0) continue;
+        rows.push_back(sy);
+        for (std::size_t x = 0; x < sw; ++x) changes += in[x] != kept[x];
     }
     if (scaler.fresh || changes > pixels / 16) {
         ScaleWhole(scaler, source, target);
@@ -174,14 +180,12 @@ void ScalePicture(PictureScaler& scaler, std::span<const std::uint32_t> source, 
     const int tilesAcross = (scaler.width + kTile - 1) / kTile,
               tilesDown = (scaler.height + kTile - 1) / kTile;
     scaler.tiles.assign(static_cast<std::size_t>(tilesAcross * tilesDown), 0);
-    if (changes > 0) {
-        for (int sy = 0; sy < scaler.sourceHeight; ++sy) {
-            for (int sx = 0; sx < scaler.sourceWidth; ++sx) {
-                const auto i = static_cast<std::size_t>(sy * scaler.sourceWidth + sx);
-                if (source[i] == scaler.previous[i]) continue;
-                scaler.previous[i] = source[i];
-                ScalePixel(scaler, source, target, sx, sy, tilesAcross);
-            }
+    for (const int sy : rows) {
+        for (int sx = 0; sx < scaler.sourceWidth; ++sx) {
+            const auto i = static_cast<std::size_t>(sy) * sw + static_cast<std::size_t>(sx);
+            if (source[i] == scaler.previous[i]) continue;
+            scaler.previous[i] = source[i];
+            ScalePixel(scaler, source, target, sx, sy, tilesAcross);
         }
     }
     CollectTiles(scaler, tilesAcross, tilesDown);

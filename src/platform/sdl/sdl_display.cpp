@@ -154,14 +154,19 @@ bool OpenDisplay(SdlDisplay& display, const char* title, std::string& error) {
     int width = 0, height = 0;
     DefaultWindowSize(width, height);
     display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!display.window) {
         error = Failure("cannot open a window");
         return false;
     }
     SDL_SetWindowMinimumSize(display.window, 320, 240);
-    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED);
-    if (display.renderer && DrawsInSoftware(display.renderer)) {
+    // VELMAPP_DRAW=texture or =surface picks the way regardless, for tests of both.
+    const char* draw = SDL_getenv("VELMAPP_DRAW");
+    const bool texture = draw && std::strcmp(draw, "texture") == 0,
+               surface = draw && std::strcmp(draw, "surface") == 0;
+    if (!surface)
+        display.renderer = SDL_CreateRenderer(display.window, -1, texture ? 0 : SDL_RENDERER_ACCELERATED);
+    if (display.renderer && !texture && DrawsInSoftware(display.renderer)) {
         SDL_DestroyRenderer(display.renderer);
         display.renderer = nullptr;
     }
@@ -173,6 +178,7 @@ bool OpenDisplay(SdlDisplay& display, const char* title, std::string& error) {
             return false;
         }
     }
+    SDL_ShowWindow(display.window);  // only now: a renderer may have made a new window
     return true;
 }
 

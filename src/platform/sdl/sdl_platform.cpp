@@ -121,7 +121,12 @@ void SdlPlatform::present(bool refresh) {
     } else {
         if (!refresh && !changed_ && cursor == shownCursor_) return;
         pixels_.resize(static_cast<std::size_t>(kTextPixelWidth * kTextPixelHeight));
-        TextPixels(text_, cursor, pixels_);
+        if (changed_) {
+            TextPixels(text_, cursor, pixels_);
+        } else if (cursor != shownCursor_) {  // a blink: just the cursor's cell
+            TextCellPixels(text_, text_.cursorRow, text_.cursorColumn, pixels_);
+            if (cursor) TextCursorPixels(text_, pixels_);
+        }
         ShowPicture(display_, pixels_, kTextPixelWidth, kTextPixelHeight, refresh);
     }
     shownCursor_ = cursor;
@@ -218,9 +223,14 @@ void SdlPlatform::showUntilDismissed() {
     handleEvents();  // what was typed before the end does not count
     while (!closeRequested_) {
         present();
+        // The sound device's thread would go on running: let the last tones
+        // play out, then close it.
+        const bool sounding = speaker_.device != 0 && !SpeakerIdle(speaker_);
+        if (!sounding) CloseSpeaker(speaker_);
         // Text mode wakes only to blink the cursor; a picture waits for events alone.
         const std::int64_t now = micros();
-        const int timeout = graphics_ ? -1 : static_cast<int>((nextCursorChange(now) - now + 999) / 1000);
+        int timeout = graphics_ ? -1 : static_cast<int>((nextCursorChange(now) - now + 999) / 1000);
+        if (sounding) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, timeout)) continue;
         if (handleEvent(event)) return;

@@ -82,7 +82,7 @@ private:
     TextScreen text_;
     bool changed_ = true;  // mode, palette or text changed since the last present
     bool shownCursor_ = false;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> pixels_;  // the screen as last shown
 
     std::deque<Key> buffer_;
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it

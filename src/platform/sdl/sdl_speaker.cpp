@@ -50,4 +50,12 @@ void PlayTone(SdlSpeaker& speaker, int frequency, double durationTicks) {
     SDL_UnlockAudioDevice(speaker.device);
 }
 
+bool SpeakerIdle(SdlSpeaker& speaker) {
+    if (speaker.device == 0) return true;
+    SDL_LockAudioDevice(speaker.device);
+    const bool idle = speaker.speaker.queue.empty() && speaker.speaker.level == 0;
+    SDL_UnlockAudioDevice(speaker.device);
+    return idle;
+}
+
 }  // namespace velm

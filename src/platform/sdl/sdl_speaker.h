@@ -18,5 +18,7 @@ struct SdlSpeaker {
 void OpenSpeaker(SdlSpeaker& speaker);
 void CloseSpeaker(SdlSpeaker& speaker);
 void PlayTone(SdlSpeaker& speaker, int frequency, double durationTicks);
+// Nothing is sounding or queued (also when there is no sound at all).
+bool SpeakerIdle(SdlSpeaker& speaker);
 
 }  // namespace velm

@@ -28,34 +28,50 @@ int SignChanges(const std::vector<float>& s, std::size_t from, std::size_t to) {
     return n;
 }
 
-// The closing beeps: five tones of 0.05 ticks, 131.8 samples each.
-void QueueBeeps(Speaker& speaker) {
-    for (const int f : {4000, 1000, 200, 6000, 15000}) QueueTone(speaker, f, 0.05);
+// The closing beeps: five tones of 0.05 ticks, 131.8 samples each, asked
+// for at (nearly) the same moment.
+void QueueBeeps(Speaker& speaker, std::int64_t at) {
+    for (const int f : {4000, 1000, 200, 6000, 15000}) QueueTone(speaker, f, 0.05, at);
 }
 
-TEST(Speaker, TonesTakeTheirExactSampleCounts) {
+std::vector<std::int64_t> Starts(const Speaker& speaker) {
+    std::vector<std::int64_t> starts;
+    for (const ToneEvent& t : speaker.queue) starts.push_back(t.start);
+    if (!speaker.queue.empty()) starts.push_back(speaker.queue.back().end);
+    return starts;
+}
+
+TEST(Speaker, BackToBackTonesTakeTheirExactSampleCounts) {
     Speaker speaker;
-    QueueBeeps(speaker);
-    ASSERT_EQ(speaker.queue.size(), 5u);
-    std::vector<std::int64_t> counts;
-    for (const ToneEvent& t : speaker.queue) counts.push_back(t.samples);
-    EXPECT_EQ(counts, (std::vector<std::int64_t>{132, 132, 131, 132, 132}));  // 659 = 5 x 131.8, rounded
-    EXPECT_EQ(SamplesQueued(speaker), 659);
+    QueueBeeps(speaker, 100);
+    // 659 = 5 x 131.8, rounded: the shares are 132, 132, 131, 132, 132.
+    EXPECT_EQ(Starts(speaker), (std::vector<std::int64_t>{100, 232, 364, 495, 627, 759}));
 
+    Render(speaker, 700);
+    EXPECT_EQ(speaker.queue.size(), 1u);  // the last tone is still playing
     Render(speaker, 100);
-    EXPECT_EQ(SamplesQueued(speaker), 559);
-    Render(speaker, 600);
-    EXPECT_EQ(SamplesQueued(speaker), 0);
+    EXPECT_TRUE(speaker.queue.empty());
 
-    QueueTone(speaker, 1000, 1);  // a new run after silence: one tick is 2,636.4 samples
-    EXPECT_EQ(SamplesQueued(speaker), 2636);
-    QueueTone(speaker, 1000, 0);  // nothing
+    QueueTone(speaker, 1000, 1, 0);  // asked for in the past: starts now; a tick is 2,636.4 samples
+    EXPECT_EQ(Starts(speaker), (std::vector<std::int64_t>{800, 3436}));
+    QueueTone(speaker, 1000, 0, 5000);  // nothing
     EXPECT_EQ(speaker.queue.size(), 1u);
+}
+
+TEST(Speaker, TonesStartWhenAskedFor) {
+    Speaker speaker;
+    QueueTone(speaker, 2000, 0.1, 1000);  // 264 samples from sample 1000
+    QueueTone(speaker, 2000, 0.1, 3000);  // after a pause
+    const auto out = Render(speaker, 4000, 512);
+    for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    EXPECT_GT(SignChanges(out, 1000, 1264), 15);
+    for (std::size_t i = 1264 + kSpeakerRamp; i < 3000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    EXPECT_GT(SignChanges(out, 3000, 3264), 15);
 }
 
 TEST(Speaker, ShortTonesSoundInOrder) {
     Speaker speaker;
-    QueueBeeps(speaker);
+    QueueBeeps(speaker, 0);
     const auto out = Render(speaker, 2000, 37);  // callbacks cut across the tones
     // Each tone's stretch holds its own frequency: 2 f n / 48000 sign changes.
     const std::size_t starts[] = {0, 132, 264, 395, 527, 659};
@@ -68,7 +84,7 @@ TEST(Speaker, ShortTonesSoundInOrder) {
 
 TEST(Speaker, FadesInAndOutWithoutClicks) {
     Speaker speaker;
-    QueueTone(speaker, 1000, 0.2);  // 527 samples
+    QueueTone(speaker, 1000, 0.2, 0);  // 527 samples
     const auto out = Render(speaker, 1000);
     EXPECT_LT(std::fabs(out[0]), 0.1f * kSpeakerVolume);
     float loudest = 0;
@@ -82,9 +98,9 @@ TEST(Speaker, FadesInAndOutWithoutClicks) {
 
 TEST(Speaker, SilentFrequenciesKeepTheirTime) {
     Speaker speaker;
-    QueueTone(speaker, 0, 0.1);      // a rest of 264 samples
-    QueueTone(speaker, 30000, 0.1);  // beyond hearing: silence too
-    QueueTone(speaker, 2000, 0.1);
+    QueueTone(speaker, 0, 0.1, 0);      // a rest of 264 samples
+    QueueTone(speaker, 30000, 0.1, 0);  // beyond hearing: silence too
+    QueueTone(speaker, 2000, 0.1, 0);
     const auto out = Render(speaker, 1000);
     for (std::size_t i = 0; i < 527; ++i) EXPECT_EQ(out[i], 0.0f) << i;
     EXPECT_GT(SignChanges(out, 527, 791), 15);

@@ -26,9 +26,14 @@ run() {
     [ "$w" -ge 640 ] && [ $((w * 3)) -eq $((h * 4)) ] ||
         { echo "$draw: window ${w}x${h} is not 4:3 at a comfortable size"; exit 1; }
 
-    sleep 2  # in the intro: the screen is no longer black
-    cp "$SCREEN_FILE" "$dir/intro.xwd"
-    python3 "$here/check_screen.py" "$dir/intro.xwd" "$x" "$y" "$w" "$h" intro || { echo "$draw: intro"; exit 1; }
+    # The intro's fade from white shows within seconds.
+    local lit=no
+    for _ in $(seq 50); do
+        sleep 0.2
+        cp "$SCREEN_FILE" "$dir/intro.xwd"
+        python3 "$here/check_screen.py" "$dir/intro.xwd" "$x" "$y" "$w" "$h" intro >/dev/null && lit=yes && break
+    done
+    [ $lit = yes ] || { echo "$draw: no intro"; python3 "$here/check_screen.py" "$dir/intro.xwd" "$x" "$y" "$w" "$h" intro; exit 1; }
     xdotool key --window "$window" Escape
 
     wait_for_line "$dir/out" 30 "velmire.appgen: aborted." ||

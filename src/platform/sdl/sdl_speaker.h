@@ -1,8 +1,11 @@
 // The speaker through SDL audio: 48 kHz mono, tones rendered in the audio
-// callback from the queue the program fills.
+// callback from the queue the program fills, each placed at the moment it
+// was asked for, a buffer's time later.
 #pragma once
 
 #include <SDL.h>
+
+#include <chrono>
 
 #include "platform/sdl/speaker.h"
 
@@ -10,7 +13,11 @@ namespace velm {
 
 struct SdlSpeaker {
     SDL_AudioDeviceID device = 0;  // 0: no sound
-    Speaker speaker;               // shared with the callback under the device lock
+    int bufferSamples = 0;
+    // Shared with the callback, under the device lock.
+    Speaker speaker;
+    std::int64_t callbackPosition = 0;  // the first sample of the last callback
+    std::chrono::steady_clock::time_point callbackTime;
 };
 
 // Opens the sound device; without one, says so in one line on standard

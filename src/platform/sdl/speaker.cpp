@@ -40,27 +40,23 @@ bool Audible(int frequency) {
 
 }  // namespace
 
-void QueueTone(Speaker& speaker, int frequency, double durationTicks) {
+void QueueTone(Speaker& speaker, int frequency, double durationTicks, std::int64_t at) {
     if (!(durationTicks > 0)) return;
-    if (speaker.queue.empty()) {
-        speaker.runEnd = 0;
-        speaker.runSamples = 0;
-    }
-    speaker.runEnd += durationTicks * kSamplesPerTick;
-    const auto end = static_cast<std::int64_t>(std::llround(speaker.runEnd));
-    const std::int64_t samples = end - speaker.runSamples;
-    speaker.runSamples = end;
-    if (samples > 0) speaker.queue.push_back(ToneEvent{frequency, samples});
+    const auto begin = static_cast<double>(std::max(at, speaker.position));
+    const double exactStart = std::max(begin, speaker.queuedEnd);
+    speaker.queuedEnd = exactStart + durationTicks * kSamplesPerTick;
+    const ToneEvent tone{frequency, std::llround(exactStart), std::llround(speaker.queuedEnd)};
+    if (tone.end > tone.start) speaker.queue.push_back(tone);
 }
 
 void RenderSpeaker(Speaker& speaker, std::span<float> out) {
     constexpr float fade = 1.0f / kSpeakerRamp;
     for (float& sample : out) {
+        const std::int64_t p = speaker.position++;
+        while (!speaker.queue.empty() && speaker.queue.front().end <= p) speaker.queue.pop_front();
         bool sounding = false;
-        while (!speaker.queue.empty() && speaker.queue.front().samples == 0) speaker.queue.pop_front();
-        if (!speaker.queue.empty()) {
-            ToneEvent& tone = speaker.queue.front();
-            --tone.samples;
+        if (!speaker.queue.empty() && speaker.queue.front().start <= p) {
+            const ToneEvent& tone = speaker.queue.front();
             if (Audible(tone.frequency)) {
                 sounding = true;
                 speaker.step = static_cast<double>(tone.frequency) / kSampleRate;
@@ -79,13 +75,7 @@ void RenderSpeaker(Speaker& speaker, std::span<float> out) {
         speaker.phase += speaker.step;
         if (speaker.phase >= 1) speaker.phase -= 1;
     }
-    while (!speaker.queue.empty() && speaker.queue.front().samples == 0) speaker.queue.pop_front();
-}
-
-std::int64_t SamplesQueued(const Speaker& speaker) {
-    std::int64_t n = 0;
-    for (const ToneEvent& t : speaker.queue) n += t.samples;
-    return n;
+    while (!speaker.queue.empty() && speaker.queue.front().end <= speaker.position) speaker.queue.pop_front();
 }
 
 }  // namespace velm

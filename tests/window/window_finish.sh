@@ -1,0 +1,34 @@
+# The whole way in the real window: through the forms to the quit button,
+# the closing animation with its beeps through the sound device (SDL's disk
+# driver, so they can be checked), the application file, the closing lines
+# on the final screen and on standard output.
+set -eu
+velmapp=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+dir=$(mktemp -d)
+trap 'stop_x; rm -rf "$dir"' EXIT
+start_x "$dir"
+mkdir "$dir/cwd"
+cd "$dir/cwd"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" "$velmapp" >"$dir/out" 2>"$dir/err" &
+pid=$!
+window=$(wait_for_window velmire 20) || { echo "no window"; cat "$dir/err"; exit 1; }
+# To the quit button of the last form, and a key to end the animation, all
+# typed during the intro: they wait in the keyboard buffer and are read one
+# per pass, the last one when the smoke has risen.
+xdotool key --window "$window" --delay 50 shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return \
+    Tab Return Return
+
+line1="velmire.appgen: zip.up.//velm-.app//.and.at.least.2.pieces.of.art.."
+wait_for_line "$dir/out" 60 "$line1" || { echo "no closing lines"; cat "$dir/out" "$dir/err"; exit 1; }
+xdotool keydown --window "$window" space  # the window may be gone before a key-up
+wait_for_exit "$pid" 10 || { echo "a key did not close the window"; exit 1; }
+[ "$EXIT_CODE" -eq 0 ] || { echo "exit code $EXIT_CODE"; cat "$dir/err"; exit 1; }
+[ "$(sed -n 1p "$dir/out")" = "$line1" ] || { echo "stdout: $(cat "$dir/out")"; exit 1; }
+[ "$(wc -l <"$dir/out")" -eq 2 ] || { echo "stdout: $(cat "$dir/out")"; exit 1; }
+[ -f velm-.app ] || { echo "no application file: $(ls -A)"; exit 1; }
+python3 "$here/check_tones.py" "$dir/sound.raw" 64
+echo ok

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "gfx/palette.h"
 #include "platform/platform.h"
+#include "quiet_platform.h"
 
 namespace velm {
 namespace {
@@ -19,37 +20,21 @@ struct PaletteWrite {
 
 // A machine that remembers every palette write and the tick it came at. With
 // `slowDisplay` writing entry 255 takes a whole tick.
-class PaletteRecorder final : public Platform {
+class PaletteRecorder final : public QuietPlatform {
 public:
-    void setGraphicsMode() override {}
-    ScreenBuffer& screen() override { return screen_; }
     void setPaletteEntry(int index, int red, int green, int blue) override {
         writes.push_back({index, red, green, blue, tick});
         if (slowDisplay && index == 255) ++tick;
     }
-    void printCharGraphics(std::uint8_t) override {}
-    std::uint8_t readPixel(int, int) override { return 0; }
-    void setTextMode() override {}
-    void writeTextCell(int, int, std::uint8_t, std::uint8_t) override {}
-    void moveCursor(int, int) override {}
-    void printText(std::string_view, bool) override {}
-    std::optional<Key> pollKey() override { return std::nullopt; }
-    bool keyWaiting() override { return false; }
     std::int64_t clock() override { return tick; }
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick); }
     void waitForClockChange(std::int64_t stored) override {
         if (tick == stored) ++tick;
     }
-    void tone(int, double) override {}
-    FileResult writeFile(const std::string&, std::string_view) override { return FileResult::Ok; }
-    double random() override { return 0; }
 
     std::vector<PaletteWrite> writes;
     std::int64_t tick = 0;
     bool slowDisplay = false;
-
-private:
-    ScreenBuffer screen_;
 };
 
 struct Recorded {

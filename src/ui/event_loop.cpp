@@ -7,19 +7,16 @@
 #include "output/application_file.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
+#include "ui/key_texts.h"
 #include "ui/text_box.h"
 
 namespace velm {
 
 namespace {
 
-using namespace std::string_view_literals;
+using namespace keys;
 
 constexpr std::int16_t kScrollInPasses = 80;
-constexpr std::string_view kTab = "\t"sv;
-constexpr std::string_view kShiftTab = "\0\x0f"sv;
-constexpr std::string_view kEnter = "\r"sv;
-constexpr std::string_view kEscape = "\x1b"sv;
 
 TextBox& Box(App& app, int index) {
     return app.forms.textBoxes[static_cast<std::size_t>(index)];

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "ui/key_texts.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box.h"
 #include "ui/text_box_text.h"
@@ -11,21 +12,7 @@ namespace velm {
 
 namespace {
 
-using namespace std::string_view_literals;
-
-constexpr auto kTab = "\t"sv;
-constexpr auto kLeft = "\0K"sv;
-constexpr auto kRight = "\0M"sv;
-constexpr auto kHome = "\0G"sv;
-constexpr auto kEnd = "\0O"sv;
-constexpr auto kBackspace = "\b"sv;
-constexpr auto kDelete = "\0S"sv;
-constexpr auto kInsert = "\0R"sv;
-constexpr auto kCopy = "\x03"sv;
-constexpr auto kPaste = "\x16"sv;
-constexpr auto kCut = "\x18"sv;
-constexpr auto kEnter = "\r"sv;
-constexpr auto kUp = "\0H"sv;
+using namespace keys;
 
 constexpr int kFieldLength = 64;
 

@@ -1,4 +1,5 @@
-// A machine for benchmarks: nothing is shown, no key comes, the clock stands.
+// A machine that does nothing: nothing is shown, no key comes, the clock
+// stands. Tests and benchmarks override the few operations they watch.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace velm {
 
-class QuietPlatform final : public Platform {
+class QuietPlatform : public Platform {
 public:
     void setGraphicsMode() override {}
     ScreenBuffer& screen() override { return screen_; }

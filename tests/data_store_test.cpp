@@ -1,9 +1,9 @@
+#include "data/data_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "data/data_store.h"
 
 namespace velm {
 namespace {
@@ -22,11 +22,11 @@ TEST(DataStore, ValueSyntax) {
     DataStore store = StoreOf(records);
     restore(store, 1);
     EXPECT_EQ(readInt(store), 12);
-    EXPECT_EQ(readInt(store), 34);           // blank after the comma skipped
-    EXPECT_EQ(readText(store), "a, b ");     // quoted: commas and blanks kept
+    EXPECT_EQ(readInt(store), 34);        // blank after the comma skipped
+    EXPECT_EQ(readText(store), "a, b ");  // quoted: commas and blanks kept
     EXPECT_EQ(readText(store), "plain");
-    EXPECT_EQ(readText(store), "");          // the empty quoted value is a value
-    EXPECT_EQ(readText(store), "last");      // the boundary is invisible
+    EXPECT_EQ(readText(store), "");      // the empty quoted value is a value
+    EXPECT_EQ(readText(store), "last");  // the boundary is invisible
     EXPECT_THROW(readText(store), OutOfData);
     EXPECT_THROW(readInt(store), OutOfData);  // and stays at the end
 }
@@ -82,8 +82,8 @@ TEST(DataStore, BlockExtents) {
         int values;
     };
     const Block blocks[] = {
-        {16817, 16844, 100}, {16845, 16846, 2},    {16847, 16907, 2135}, {16908, 16970, 1536},
-        {16971, 17032, 63},  {17033, 17188, 7512}, {17189, 17220, 852},  {17221, 17229, 193},
+        {16817, 16844, 100},  {16845, 16846, 2},    {16847, 16907, 2135}, {16908, 16970, 1536},
+        {16971, 17032, 63},   {17033, 17188, 7512}, {17189, 17220, 852},  {17221, 17229, 193},
         {17230, 17299, 1920}, {17300, 17353, 309},
     };
     ASSERT_EQ(kDataRecordCount, 537u);
@@ -102,8 +102,8 @@ TEST(DataStore, BlockExtents) {
         EXPECT_EQ(count, b.values) << "block " << b.first << "-" << b.last;
     }
     for (const int target : {16817, 16908, 16971, 17033, 17189, 17221, 17230, 17300}) {
-        const bool isBlockStart =
-            std::any_of(std::begin(blocks), std::end(blocks), [&](const Block& b) { return b.first == target; });
+        const bool isBlockStart = std::any_of(std::begin(blocks), std::end(blocks),
+                                              [&](const Block& b) { return b.first == target; });
         EXPECT_TRUE(isBlockStart) << target;
     }
 }

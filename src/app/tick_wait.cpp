@@ -4,7 +4,9 @@
 
 namespace velm {
 
-void WaitForTick(App& app, std::int64_t stored) { app.platform.waitForClockChange(stored); }
+void WaitForTick(App& app, std::int64_t stored) {
+    app.platform.waitForClockChange(stored);
+}
 
 void WaitTicks(App& app, int ticks) {
     for (int i = 0; i < ticks; ++i) WaitForTick(app, app.platform.clock());

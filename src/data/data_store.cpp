@@ -13,7 +13,9 @@ void restore(DataStore& store, DataRecordId id) {
     store.offset = 0;
 }
 
-bool atEnd(const DataStore& store) { return store.record >= store.records.size(); }
+bool atEnd(const DataStore& store) {
+    return store.record >= store.records.size();
+}
 
 std::string readText(DataStore& store) {
     if (atEnd(store)) throw OutOfData();

@@ -58,8 +58,7 @@ struct TextBox {
     std::int16_t redraw = 0;
     std::int16_t caretPrevLineStart = 0, caretPrevLineLength = 0, caretColumn = 0, caretRow = 0,
                  caretLineStart = 0;
-    std::int16_t endPrevLineStart = 0, endPrevLineLength = 0, endColumn = 0, endRow = 0,
-                 endLineStart = 0;
+    std::int16_t endPrevLineStart = 0, endPrevLineLength = 0, endColumn = 0, endRow = 0, endLineStart = 0;
 };
 
 struct CheckBox {

@@ -42,11 +42,20 @@ std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         int extra;
         char32_t c;
-        if (b < 0x80) { c = b; extra = 0; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else return std::nullopt;
+        if (b < 0x80) {
+            c = b;
+            extra = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else
+            return std::nullopt;
         if (i + static_cast<std::size_t>(extra) >= utf8.size()) return std::nullopt;
         for (int k = 1; k <= extra; ++k) {
             const auto cont = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);

@@ -21,9 +21,9 @@ struct Key {
 
 enum class FileResult {
     Ok,
-    BadName,     // the system does not accept the name
-    OpenFailed,  // any other failure to create the file
-    WriteFailed, // the file could not be written in full; nothing was left behind
+    BadName,      // the system does not accept the name
+    OpenFailed,   // any other failure to create the file
+    WriteFailed,  // the file could not be written in full; nothing was left behind
 };
 
 class Platform {

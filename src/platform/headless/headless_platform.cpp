@@ -47,9 +47,13 @@ void HeadlessPlatform::setPaletteEntry(int index, int red, int green, int blue) 
     SetPaletteEntry(palette_, index, red, green, blue);
 }
 
-void HeadlessPlatform::printCharGraphics(std::uint8_t code) { PrintCharAtHome(screen_, code); }
+void HeadlessPlatform::printCharGraphics(std::uint8_t code) {
+    PrintCharAtHome(screen_, code);
+}
 
-std::uint8_t HeadlessPlatform::readPixel(int x, int y) { return ReadPixel(screen_, x, y); }
+std::uint8_t HeadlessPlatform::readPixel(int x, int y) {
+    return ReadPixel(screen_, x, y);
+}
 
 void HeadlessPlatform::setTextMode() {
     mode_ = DisplayMode::Text;
@@ -60,9 +64,13 @@ void HeadlessPlatform::writeTextCell(int row, int column, std::uint8_t character
     text_.write(row, column, character, attribute);
 }
 
-void HeadlessPlatform::moveCursor(int row, int column) { text_.moveCursor(row, column); }
+void HeadlessPlatform::moveCursor(int row, int column) {
+    text_.moveCursor(row, column);
+}
 
-void HeadlessPlatform::printText(std::string_view cp437, bool lineBreak) { text_.print(cp437, lineBreak); }
+void HeadlessPlatform::printText(std::string_view cp437, bool lineBreak) {
+    text_.print(cp437, lineBreak);
+}
 
 void HeadlessPlatform::stopWaitingForKey() {
     throw HeadlessStop{"the key script ran out while the program waited for a key"};

@@ -10,18 +10,18 @@ namespace velm {
 
 namespace {
 
-Key Extended(int scan) { return Key{std::string{'\0', static_cast<char>(scan)}}; }
+Key Extended(int scan) {
+    return Key{std::string{'\0', static_cast<char>(scan)}};
+}
 
 // Named keys as the keyboard gives them without modifiers.
 std::optional<Key> NamedKey(const std::string& name) {
     static const std::map<std::string, Key> keys = [] {
         std::map<std::string, Key> m{
-            {"Tab", Key{"\t"}},  {"Enter", Key{"\r"}},     {"Esc", Key{"\x1b"}},
-            {"BS", Key{"\b"}},   {"Del", Extended(83)},    {"Ins", Extended(82)},
-            {"Home", Extended(71)}, {"End", Extended(79)}, {"Left", Extended(75)},
-            {"Right", Extended(77)}, {"Up", Extended(72)}, {"Down", Extended(80)},
-            {"PgUp", Extended(73)}, {"PgDn", Extended(81)}, {"F11", Extended(133)},
-            {"F12", Extended(134)},
+            {"Tab", Key{"\t"}},     {"Enter", Key{"\r"}},    {"Esc", Key{"\x1b"}},   {"BS", Key{"\b"}},
+            {"Del", Extended(83)},  {"Ins", Extended(82)},   {"Home", Extended(71)}, {"End", Extended(79)},
+            {"Left", Extended(75)}, {"Right", Extended(77)}, {"Up", Extended(72)},   {"Down", Extended(80)},
+            {"PgUp", Extended(73)}, {"PgDn", Extended(81)},  {"F11", Extended(133)}, {"F12", Extended(134)},
         };
         for (int f = 1; f <= 10; ++f) {
             std::string fn(1, 'F');  // not "F" + ...: GCC 12 warns falsely at -O3

@@ -40,7 +40,9 @@ bool WritePng(const std::string& path, const RgbImage& image) {
     const auto rowBytes = static_cast<std::size_t>(image.width) * 3;
     for (int y = 0; y < image.height; ++y) {
         raw += '\0';
-        raw.append(reinterpret_cast<const char*>(image.pixels.data()) + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+        raw.append(
+            reinterpret_cast<const char*>(image.pixels.data()) + static_cast<std::size_t>(y) * rowBytes,
+            rowBytes);
     }
 
     std::string zlib = "\x78\x01";

@@ -4,14 +4,10 @@
 # Both ways of drawing are tried: into the window's surface (what a software
 # display gets) and through a texture (what a graphics card gets).
 set -eu
-velmapp=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-dir=$(mktemp -d)
-trap 'stop_x; rm -rf "$dir"' EXIT
-start_x "$dir"
+begin_window_test "$1"
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
 
 run() {
     local draw=$1 cwd="$dir/$1"

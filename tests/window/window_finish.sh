@@ -3,16 +3,12 @@
 # driver, so they can be checked), the application file, the closing lines
 # on the final screen and on standard output.
 set -eu
-velmapp=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-dir=$(mktemp -d)
-trap 'stop_x; rm -rf "$dir"' EXIT
-start_x "$dir"
+begin_window_test "$1"
 mkdir "$dir/cwd"
 cd "$dir/cwd"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" "$velmapp" >"$dir/out" 2>"$dir/err" &
 pid=$!
 window=$(wait_for_window velmire 20) || { echo "no window"; cat "$dir/err"; exit 1; }

@@ -1,17 +1,13 @@
 # An interrupt (Ctrl+C in the terminal) is Escape: the program aborts the
 # usual way, writes no file, and the window closes by itself at the end.
 set -eu
-velmapp=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-dir=$(mktemp -d)
-trap 'stop_x; rm -rf "$dir"' EXIT
-start_x "$dir"
+begin_window_test "$1"
 mkdir "$dir/cwd"
 cd "$dir/cwd"
 
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 set -m  # else a background job starts with interrupts ignored, unlike one run from a terminal
 "$velmapp" >"$dir/out" 2>"$dir/err" &
 pid=$!

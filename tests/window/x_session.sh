@@ -18,6 +18,16 @@ start_x() {
     SCREEN_FILE="$dir/fb/Xvfb_screen0"
 }
 
+# Starts a window test: sets velmapp (absolute path of $1) and dir (scratch,
+# removed at exit), and a private X server stopped at exit.
+begin_window_test() {
+    velmapp=$(realpath "$1")
+    dir=$(mktemp -d)
+    trap 'stop_x; rm -rf "$dir"' EXIT
+    start_x "$dir"
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
+}
+
 stop_x() {
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=

@@ -11,6 +11,25 @@ std::string Failure(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+int IgnoreXError(void* /*display*/, void* /*event*/) { return 0; }
+
+// Xlib's own handler ends the process with exit code 1 on any X error. At the
+// end, the wake-up that SDL sends to the window over its second connection
+// when an event arrives during a wait can reach the X server after the window
+// is gone; nothing is left to do by then, so errors from then on are ignored.
+void IgnoreLateXErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    void* library = SDL_LoadObject("libX11.so.6");  // already loaded by SDL; stays loaded
+    if (library == nullptr) return;
+    void* symbol = SDL_LoadFunction(library, "XSetErrorHandler");
+    if (symbol == nullptr) return;
+    using Handler = int (*)(void*, void*);
+    Handler (*setHandler)(Handler);
+    std::memcpy(&setHandler, &symbol, sizeof setHandler);
+    setHandler(IgnoreXError);
+}
+
 // About three quarters of the desktop's height at 4:3, inside its usable area.
 void DefaultWindowSize(int& width, int& height) {
     SDL_DisplayMode mode;
@@ -183,6 +202,7 @@ bool OpenDisplay(SdlDisplay& display, const char* title, std::string& error) {
 }
 
 void CloseDisplay(SdlDisplay& display) {
+    IgnoreLateXErrors();
     if (display.texture) SDL_DestroyTexture(display.texture);
     if (display.renderer) SDL_DestroyRenderer(display.renderer);
     if (display.window) SDL_DestroyWindow(display.window);

@@ -11,7 +11,9 @@ std::string Failure(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-int IgnoreXError(void* /*display*/, void* /*event*/) { return 0; }
+int IgnoreXError(void* /*display*/, void* /*event*/) {
+    return 0;
+}
 
 // Xlib's own handler ends the process with exit code 1 on any X error. At the
 // end, the wake-up that SDL sends to the window over its second connection

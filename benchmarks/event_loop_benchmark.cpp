@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/app.h"
 #include "app/loaders.h"
 #include "forms/form_script_parser.h"
 #include "quiet_platform.h"
+#include "state/app.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "app/loaders.h"
 #include "gfx/button_images.h"
 #include "gfx/screen_buffer.h"
 #include "gfx/text_font.h"
 #include "quiet_platform.h"
+#include "state/app.h"
 
 namespace velm {
 namespace {

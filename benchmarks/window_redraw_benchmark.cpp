@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
 #include "app/loaders.h"
 #include "data/data_store.h"
 #include "data/record_ids.h"
@@ -17,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/shown_display.h"
 #include "quiet_platform.h"
+#include "state/app.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
 

@@ -20,24 +20,16 @@ function(velm_layer name)
 endfunction()
 
 set(SRC ${CMAKE_SOURCE_DIR}/src)
-file(GLOB DATA_HEADERS CONFIGURE_DEPENDS ${SRC}/data/*.h)
-file(GLOB DATA_CPP CONFIGURE_DEPENDS ${SRC}/data/*.cpp)
-file(GLOB GFX_HEADERS CONFIGURE_DEPENDS ${SRC}/gfx/*.h)
-file(GLOB GFX_CPP CONFIGURE_DEPENDS ${SRC}/gfx/*.cpp)
-file(GLOB FORMS_HEADERS CONFIGURE_DEPENDS ${SRC}/forms/*.h)
-file(GLOB FORMS_CPP CONFIGURE_DEPENDS ${SRC}/forms/*.cpp)
-file(GLOB OUTPUT_HEADERS CONFIGURE_DEPENDS ${SRC}/output/*.h)
-file(GLOB OUTPUT_CPP CONFIGURE_DEPENDS ${SRC}/output/*.cpp)
-file(GLOB UI_HEADERS CONFIGURE_DEPENDS ${SRC}/ui/*.h)
-file(GLOB UI_CPP CONFIGURE_DEPENDS ${SRC}/ui/*.cpp)
-# The state every layer above works on, with the clock waits and the
-# machine's interface, sits in src/app beside the main flow on top.
-set(STATE_HEADERS ${SRC}/app/app.h ${SRC}/app/tick_wait.h ${SRC}/platform/platform.h)
-set(STATE_CPP ${SRC}/app/app.cpp ${SRC}/app/tick_wait.cpp)
-file(GLOB APP_HEADERS CONFIGURE_DEPENDS ${SRC}/app/*.h)
-file(GLOB APP_CPP CONFIGURE_DEPENDS ${SRC}/app/*.cpp)
-list(REMOVE_ITEM APP_HEADERS ${STATE_HEADERS})
-list(REMOVE_ITEM APP_CPP ${STATE_CPP})
+# One folder a layer: its headers and its sources.
+macro(velm_folder folder)
+  string(TOUPPER ${folder} VAR)
+  string(REPLACE "/" "_" VAR ${VAR})
+  file(GLOB ${VAR}_HEADERS CONFIGURE_DEPENDS ${SRC}/${folder}/*.h)
+  file(GLOB ${VAR}_CPP CONFIGURE_DEPENDS ${SRC}/${folder}/*.cpp)
+endmacro()
+foreach(folder data gfx forms state output ui app platform platform/headless platform/web)
+  velm_folder(${folder})
+endforeach()
 # The programs' entries and their command line sit on top of every layer.
 list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z_]+|command_line)\\.cpp$")
 list(FILTER APP_HEADERS EXCLUDE REGEX "/command_line\\.h$")
@@ -47,6 +39,8 @@ velm_layer(velm_data SOURCES ${DATA_CPP} ${GENERATED}/data_records.cpp ${GENERAT
 target_include_directories(velm_data PUBLIC ${GENERATED})
 velm_layer(velm_gfx SOURCES ${GFX_CPP} HEADERS ${GFX_HEADERS})
 velm_layer(velm_forms SOURCES ${FORMS_CPP} HEADERS ${FORMS_HEADERS} DEPENDS velm_data velm_gfx)
+# The state every layer above works on: the App, the clock waits and the
+# machine's interface.
 velm_layer(velm_state SOURCES ${STATE_CPP} HEADERS ${STATE_HEADERS} DEPENDS velm_forms)
 velm_layer(velm_output SOURCES ${OUTPUT_CPP} HEADERS ${OUTPUT_HEADERS} DEPENDS velm_state)
 velm_layer(velm_ui SOURCES ${UI_CPP} HEADERS ${UI_HEADERS} DEPENDS velm_state)
@@ -55,3 +49,18 @@ velm_layer(velm_app SOURCES ${APP_CPP} HEADERS ${APP_HEADERS} DEPENDS velm_ui ve
 # All of the program's logic, free of platform code.
 add_library(velm_core INTERFACE)
 target_link_libraries(velm_core INTERFACE velm_app)
+
+# The machines, on the state layer's interface and beside the logic: what
+# they share (fonts, text screen, images, files, random numbers), then one
+# folder each.
+velm_layer(velm_platform SOURCES ${PLATFORM_CPP} ${GENERATED}/vga_font.cpp HEADERS ${PLATFORM_HEADERS}
+           DEPENDS velm_state)
+# The browser's keys are plain code, also tested on the build machine; the
+# rest of its folder needs Emscripten (cmake/web.cmake).
+list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/dom_keys\\.cpp$")
+velm_layer(velm_web SOURCES ${PLATFORM_WEB_CPP} HEADERS ${PLATFORM_WEB_HEADERS} DEPENDS velm_platform)
+if(NOT EMSCRIPTEN)
+  velm_layer(velm_headless SOURCES ${PLATFORM_HEADLESS_CPP} HEADERS ${PLATFORM_HEADLESS_HEADERS}
+             DEPENDS velm_platform)
+  target_link_libraries(velm_headless PRIVATE PNG::PNG)
+endif()

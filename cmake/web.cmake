@@ -3,7 +3,7 @@
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/browser.js)
 add_executable(velmapp-web ${CMAKE_SOURCE_DIR}/src/app/main_web.cpp
                ${CMAKE_SOURCE_DIR}/src/platform/web/web_platform.cpp)
-target_link_libraries(velmapp-web PRIVATE velm_core velm_dom_keys)
+target_link_libraries(velmapp-web PRIVATE velm_core velm_web)
 set_target_properties(velmapp-web PROPERTIES OUTPUT_NAME velmapp SUFFIX .js LINK_DEPENDS ${WEB_LIBRARY})
 target_link_options(velmapp-web PRIVATE
   --js-library=${WEB_LIBRARY}

@@ -2,9 +2,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
-add_library(velm_sdl STATIC ${SDL_SOURCES})
-target_link_libraries(velm_sdl PUBLIC velm_platform PkgConfig::SDL2)
+velm_folder(platform/sdl)
+velm_layer(velm_sdl SOURCES ${PLATFORM_SDL_CPP} HEADERS ${PLATFORM_SDL_HEADERS} DEPENDS velm_platform)
+target_link_libraries(velm_sdl PUBLIC PkgConfig::SDL2)
 
 add_executable(velmapp ${CMAKE_SOURCE_DIR}/src/app/main_window.cpp)
 target_link_libraries(velmapp PRIVATE velm_core velm_sdl velm_command_line)

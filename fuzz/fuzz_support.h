@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/app.h"
 #include "app/loaders.h"
 #include "forms/form_script_parser.h"
 #include "platform/headless/headless_platform.h"
+#include "state/app.h"
 
 namespace velm::fuzz {
 

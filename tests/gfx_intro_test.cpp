@@ -14,9 +14,9 @@
 #include <string>
 #include <variant>
 
-#include "app/app.h"
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
+#include "state/app.h"
 
 namespace velm {
 namespace {

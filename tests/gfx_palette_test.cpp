@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app.h"
 #include "app/intro.h"
 #include "app/loaders.h"
 #include "gfx/palette.h"
 #include "output/closing_sequence.h"
-#include "platform/platform.h"
 #include "quiet_platform.h"
+#include "state/app.h"
+#include "state/platform.h"
 
 namespace velm {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "app/app.h"
 #include "platform/headless/headless_platform.h"
+#include "state/app.h"
 
 namespace velm::test {
 

@@ -1,7 +1,7 @@
 #include "app/intro.h"
 
-#include "app/app.h"
-#include "app/tick_wait.h"
+#include "state/app.h"
+#include "state/tick_wait.h"
 
 namespace velm {
 

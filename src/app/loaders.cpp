@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app.h"
 #include "data/record_ids.h"
 #include "gfx/ansi_renderer.h"
+#include "state/app.h"
 
 namespace velm {
 

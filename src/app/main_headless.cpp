@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/cp437.h"
 #include "platform/directories.h"
 #include "platform/headless/headless_platform.h"
+#include "state/app.h"
 
 namespace {
 

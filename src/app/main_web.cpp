@@ -2,10 +2,10 @@
 // key or clicked (web/page.js).
 #include <memory>
 
-#include "app/app.h"
 #include "app/startup.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_platform.h"
+#include "state/app.h"
 
 int main() {
     auto platform = std::make_unique<velm::WebPlatform>();

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/directories.h"
 #include "platform/sdl/sdl_platform.h"
+#include "state/app.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/app.h"
 #include "data/submission_address.h"
 #include "output/closing_sequence.h"
+#include "state/app.h"
 
 namespace velm {
 

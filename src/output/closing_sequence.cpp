@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/app.h"
-#include "app/tick_wait.h"
 #include "data/record_ids.h"
+#include "state/app.h"
+#include "state/tick_wait.h"
 
 namespace velm {
 

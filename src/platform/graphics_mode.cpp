@@ -1,7 +1,7 @@
 #include "platform/graphics_mode.h"
 
-#include "platform/platform.h"
 #include "platform/vga_font.h"
+#include "state/platform.h"
 
 namespace velm {
 

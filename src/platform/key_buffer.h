@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/platform.h"
+#include "state/platform.h"
 
 namespace velm {
 

@@ -10,8 +10,8 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics_mode.h"
-#include "platform/platform.h"
 #include "platform/shown_display.h"
+#include "state/platform.h"
 
 namespace velm {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app.h"
-#include "app/tick_wait.h"
+#include "state/app.h"
+#include "state/tick_wait.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
 #include "ui/key_texts.h"

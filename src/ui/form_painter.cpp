@@ -1,7 +1,7 @@
 #include "ui/form_painter.h"
 
-#include "app/app.h"
 #include "gfx/button_images.h"
+#include "state/app.h"
 #include "ui/text_box.h"
 
 namespace velm {

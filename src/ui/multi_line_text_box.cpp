@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
+#include "state/app.h"
 #include "ui/text_box_text.h"
 
 namespace velm {

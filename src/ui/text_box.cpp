@@ -1,6 +1,6 @@
 #include "ui/text_box.h"
 
-#include "app/app.h"
+#include "state/app.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box_text.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gfx/screen_buffer.h"
-#include "platform/platform.h"
+#include "state/platform.h"
 
 namespace velm {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
+#include "state/app.h"
 #include "ui/key_texts.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box.h"

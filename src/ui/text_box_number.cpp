@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "forms/decimal_number.h"
+#include "state/app.h"
 #include "ui/text_box.h"
 
 namespace velm {

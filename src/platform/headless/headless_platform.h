@@ -9,9 +9,9 @@
 
 #include "platform/display_image.h"
 #include "platform/headless/key_script.h"
-#include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
+#include "state/platform.h"
 
 namespace velm {
 

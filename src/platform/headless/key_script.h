@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/platform.h"
+#include "state/platform.h"
 
 namespace velm {
 

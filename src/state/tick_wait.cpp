@@ -1,6 +1,6 @@
-#include "app/tick_wait.h"
+#include "state/tick_wait.h"
 
-#include "app/app.h"
+#include "state/app.h"
 
 namespace velm {
 

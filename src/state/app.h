@@ -11,7 +11,7 @@
 #include "gfx/palette.h"
 #include "gfx/screen_buffer.h"
 #include "gfx/text_font.h"
-#include "platform/platform.h"
+#include "state/platform.h"
 
 namespace velm {
 

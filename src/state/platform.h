@@ -1,5 +1,6 @@
 // The machine the program runs on: display, keyboard, clock, speaker, files
-// and random numbers. Two implementations: the real window and a headless one.
+// and random numbers. Three machines implement it: the window (platform/sdl),
+// the headless driver (platform/headless) and the browser (platform/web).
 #pragma once
 
 #include <cstdint>

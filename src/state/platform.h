@@ -9,28 +9,9 @@
 #include <string_view>
 
 #include "gfx/screen_buffer.h"
+#include "state/keys.h"
 
 namespace velm {
-
-// One key as the keyboard poll returns it: one character, or the character 0
-// and a scan code. It keeps the Shift and Ctrl state it was typed with.
-struct Key {
-    std::string text;
-    bool shift = false;
-    bool ctrl = false;
-};
-
-inline Key CharKey(char c) {
-    return Key{std::string(1, c)};
-}
-inline Key ExtendedKey(int scan) {
-    return Key{std::string{'\0', static_cast<char>(scan)}};
-}
-// F1..F12; Shift gives F1..F10 their own codes, as the PC's BIOS does.
-inline Key FunctionKey(int f, bool shift) {
-    if (f >= 11) return ExtendedKey(f == 11 ? 133 : 134);
-    return ExtendedKey(shift ? 83 + f : 58 + f);
-}
 
 // Codes the text output acts on instead of printing: bell, tab, line feed,
 // home, form feed, carriage return and the four cursor moves.

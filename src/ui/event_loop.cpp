@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "state/app.h"
+#include "state/keys.h"
 #include "state/tick_wait.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
-#include "ui/key_texts.h"
 #include "ui/text_box.h"
 
 namespace velm {

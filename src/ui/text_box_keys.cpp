@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "state/app.h"
-#include "ui/key_texts.h"
+#include "state/keys.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box.h"
 #include "ui/text_box_text.h"
@@ -13,6 +13,7 @@ namespace velm {
 namespace {
 
 using namespace keys;
+using namespace std::string_view_literals;
 
 constexpr int kFieldLength = 64;
 

@@ -14,11 +14,13 @@ namespace {
 std::optional<Key> NamedKey(const std::string& name) {
     static const std::map<std::string, Key> keys = [] {
         std::map<std::string, Key> m{
-            {"Tab", Key{"\t"}},         {"Enter", Key{"\r"}},      {"Esc", Key{"\x1b"}},
-            {"BS", Key{"\b"}},          {"Del", ExtendedKey(83)},  {"Ins", ExtendedKey(82)},
-            {"Home", ExtendedKey(71)},  {"End", ExtendedKey(79)},  {"Left", ExtendedKey(75)},
-            {"Right", ExtendedKey(77)}, {"Up", ExtendedKey(72)},   {"Down", ExtendedKey(80)},
-            {"PgUp", ExtendedKey(73)},  {"PgDn", ExtendedKey(81)},
+            {"Tab", CharKey(code::kTab)},         {"Enter", CharKey(code::kEnter)},
+            {"Esc", CharKey(code::kEscape)},      {"BS", CharKey(code::kBackspace)},
+            {"Del", ExtendedKey(scan::kDelete)},  {"Ins", ExtendedKey(scan::kInsert)},
+            {"Home", ExtendedKey(scan::kHome)},   {"End", ExtendedKey(scan::kEnd)},
+            {"Left", ExtendedKey(scan::kLeft)},   {"Right", ExtendedKey(scan::kRight)},
+            {"Up", ExtendedKey(scan::kUp)},       {"Down", ExtendedKey(scan::kDown)},
+            {"PgUp", ExtendedKey(scan::kPageUp)}, {"PgDn", ExtendedKey(scan::kPageDown)},
         };
         for (int f = 1; f <= 12; ++f) {
             std::string fn(1, 'F');  // not "F" + ...: GCC 12 warns falsely at -O3
@@ -41,11 +43,10 @@ std::optional<Key> ParseKeyToken(std::string token) {
     }
     std::optional<Key> key;
     if (ctrl && token.size() == 1 && std::isalpha(static_cast<unsigned char>(token[0]))) {
-        const int letter = std::tolower(static_cast<unsigned char>(token[0])) - 'a' + 1;
-        key = CharKey(static_cast<char>(letter));
+        key = CharKey(code::CtrlLetter(token[0]));
     } else {
         key = NamedKey(token);
-        if (key && shift && token == "Tab") key = ExtendedKey(15);
+        if (key && shift && token == "Tab") key = ExtendedKey(scan::kShiftTab);
         if (key && shift && token[0] == 'F') key = FunctionKey(std::stoi(token.substr(1)), true);
     }
     if (!key) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/sdl/key_mapping.h"
 
 #include "platform/cp437.h"
+#include "platform/ctrl_letter.h"
 
 namespace velm {
 
@@ -9,42 +10,39 @@ namespace {
 // Scan codes of the navigation keys, and of the keypad when Num Lock is off.
 std::optional<int> NavigationScan(SDL_Keycode key, bool numLock) {
     switch (key) {
-        case SDLK_HOME: return 71;
-        case SDLK_UP: return 72;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_END: return 79;
-        case SDLK_DOWN: return 80;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
+        case SDLK_HOME: return scan::kHome;
+        case SDLK_UP: return scan::kUp;
+        case SDLK_PAGEUP: return scan::kPageUp;
+        case SDLK_LEFT: return scan::kLeft;
+        case SDLK_RIGHT: return scan::kRight;
+        case SDLK_END: return scan::kEnd;
+        case SDLK_DOWN: return scan::kDown;
+        case SDLK_PAGEDOWN: return scan::kPageDown;
+        case SDLK_INSERT: return scan::kInsert;
+        case SDLK_DELETE: return scan::kDelete;
         default: break;
     }
     if (numLock) return std::nullopt;  // the keypad then types digits as text
     switch (key) {
-        case SDLK_KP_7: return 71;
-        case SDLK_KP_8: return 72;
-        case SDLK_KP_9: return 73;
-        case SDLK_KP_4: return 75;
-        case SDLK_KP_6: return 77;
-        case SDLK_KP_1: return 79;
-        case SDLK_KP_2: return 80;
-        case SDLK_KP_3: return 81;
-        case SDLK_KP_0: return 82;
-        case SDLK_KP_PERIOD: return 83;
+        case SDLK_KP_7: return scan::kHome;
+        case SDLK_KP_8: return scan::kUp;
+        case SDLK_KP_9: return scan::kPageUp;
+        case SDLK_KP_4: return scan::kLeft;
+        case SDLK_KP_6: return scan::kRight;
+        case SDLK_KP_1: return scan::kEnd;
+        case SDLK_KP_2: return scan::kDown;
+        case SDLK_KP_3: return scan::kPageDown;
+        case SDLK_KP_0: return scan::kInsert;
+        case SDLK_KP_PERIOD: return scan::kDelete;
         default: return std::nullopt;
     }
 }
 
-// The letter of Ctrl+letter: by the layout's key, or where the layout has no
-// Latin letters there, by the key's place.
-std::optional<int> CtrlLetter(const SDL_Keysym& keysym) {
-    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return keysym.sym - SDLK_a + 1;
-    if (keysym.sym < 128) return std::nullopt;
-    if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z)
-        return keysym.scancode - SDL_SCANCODE_A + 1;
-    return std::nullopt;
+// Ctrl+letter by the layout's key, else by the key's place.
+std::optional<char> CtrlLetter(const SDL_Keysym& keysym) {
+    const bool place = keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z;
+    const char placeLetter = place ? static_cast<char>('a' + (keysym.scancode - SDL_SCANCODE_A)) : 0;
+    return CtrlLetterCode(keysym.sym >= 0 ? static_cast<char32_t>(keysym.sym) : 0, placeLetter);
 }
 
 std::optional<Key> KeyOf(const SDL_Keysym& keysym, bool shift, bool ctrl) {
@@ -55,15 +53,15 @@ std::optional<Key> KeyOf(const SDL_Keysym& keysym, bool shift, bool ctrl) {
     if (keysym.sym >= SDLK_F1 && keysym.sym <= SDLK_F12)
         return FunctionKey(1 + static_cast<int>(keysym.sym - SDLK_F1), shift);
     switch (keysym.sym) {
-        case SDLK_ESCAPE: return CharKey(27);
+        case SDLK_ESCAPE: return CharKey(code::kEscape);
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return CharKey(13);
-        case SDLK_BACKSPACE: return CharKey(8);
-        case SDLK_TAB: return shift ? ExtendedKey(15) : CharKey(9);
+        case SDLK_KP_ENTER: return CharKey(code::kEnter);
+        case SDLK_BACKSPACE: return CharKey(code::kBackspace);
+        case SDLK_TAB: return shift ? ExtendedKey(scan::kShiftTab) : CharKey(code::kTab);
         default: break;
     }
     if (ctrl && !alt)
-        if (const auto letter = CtrlLetter(keysym)) return CharKey(static_cast<char>(*letter));
+        if (const auto letter = CtrlLetter(keysym)) return CharKey(*letter);
     return std::nullopt;
 }
 

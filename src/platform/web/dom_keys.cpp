@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/ctrl_letter.h"
 
 namespace velm {
 
@@ -13,16 +14,16 @@ using namespace std::string_view_literals;
 
 // Named keys and their scan codes; the keypad with Num Lock off names them too.
 constexpr std::array<std::pair<std::string_view, int>, 10> kNavigation{{
-    {"Home"sv, 71},
-    {"ArrowUp"sv, 72},
-    {"PageUp"sv, 73},
-    {"ArrowLeft"sv, 75},
-    {"ArrowRight"sv, 77},
-    {"End"sv, 79},
-    {"ArrowDown"sv, 80},
-    {"PageDown"sv, 81},
-    {"Insert"sv, 82},
-    {"Delete"sv, 83},
+    {"Home"sv, scan::kHome},
+    {"ArrowUp"sv, scan::kUp},
+    {"PageUp"sv, scan::kPageUp},
+    {"ArrowLeft"sv, scan::kLeft},
+    {"ArrowRight"sv, scan::kRight},
+    {"End"sv, scan::kEnd},
+    {"ArrowDown"sv, scan::kDown},
+    {"PageDown"sv, scan::kPageDown},
+    {"Insert"sv, scan::kInsert},
+    {"Delete"sv, scan::kDelete},
 }};
 
 // The keypad's places; with Num Lock on, Shift makes them the navigation keys
@@ -37,7 +38,7 @@ constexpr std::array<std::pair<std::string_view, int>, 10> kKeypad{{
     {"Numpad2"sv, 80},
     {"Numpad3"sv, 81},
     {"Numpad0"sv, 82},
-    {"NumpadDecimal"sv, 83},
+    {"NumpadDecimal"sv, scan::kDelete},
 }};
 
 std::optional<Key> ShiftedKeypad(const DomKeyPress& press) {
@@ -61,10 +62,10 @@ std::optional<Key> NamedKey(std::string_view name, bool shift) {
         if (f < 1 || f > 12) return std::nullopt;
         return FunctionKey(f, shift);
     }
-    if (name == "Escape") return CharKey(27);
-    if (name == "Enter") return CharKey(13);
-    if (name == "Backspace") return CharKey(8);
-    if (name == "Tab") return shift ? ExtendedKey(15) : CharKey(9);
+    if (name == "Escape") return CharKey(code::kEscape);
+    if (name == "Enter") return CharKey(code::kEnter);
+    if (name == "Backspace") return CharKey(code::kBackspace);
+    if (name == "Tab") return shift ? ExtendedKey(scan::kShiftTab) : CharKey(code::kTab);
     return std::nullopt;
 }
 
@@ -75,23 +76,19 @@ std::optional<char32_t> SingleCharacter(std::string_view key) {
     return (*decoded)[0];
 }
 
-// The letter of Ctrl+letter: by the layout's character, or where the layout
-// has no Latin letter there, by the key's place.
-std::optional<int> CtrlLetter(std::string_view key, std::string_view code) {
+// Ctrl+letter by the layout's character, else by the key's place.
+std::optional<char> CtrlLetter(std::string_view key, std::string_view code) {
     const auto c = SingleCharacter(key);
     if (!c) return std::nullopt;
-    if (*c >= 'a' && *c <= 'z') return static_cast<int>(*c - 'a' + 1);
-    if (*c >= 'A' && *c <= 'Z') return static_cast<int>(*c - 'A' + 1);
-    if (*c < 128) return std::nullopt;
-    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
-        return code[3] - 'A' + 1;
-    return std::nullopt;
+    const bool place = code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z';
+    return CtrlLetterCode(*c, place ? static_cast<char>(code[3] - 'A' + 'a') : 0);
 }
 
 // Ctrl+C, Ctrl+V and Ctrl+X edit the text boxes; the browser's copy and paste
 // must not run beside them.
-bool IsEditingLetter(int letter) {
-    return letter == 3 || letter == 22 || letter == 24;
+bool IsEditingLetter(char letter) {
+    return letter == code::CtrlLetter('c') || letter == code::CtrlLetter('v') ||
+           letter == code::CtrlLetter('x');
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ DomKey KeyFromDom(const DomKeyPress& press) {
         result.claimed = true;
     } else if (press.ctrl && !press.alt) {
         if (const auto letter = CtrlLetter(press.key, press.code)) {
-            result.key = CharKey(static_cast<char>(*letter));
+            result.key = CharKey(*letter);
             result.claimed = IsEditingLetter(*letter);
         }
     } else if (const auto c = SingleCharacter(press.key); c && *c >= 32 && *c != 127) {

@@ -97,7 +97,7 @@ TEST(DataStore, BlockExtents) {
         restore(store, b.first);
         int count = 0;
         const std::size_t end = static_cast<std::size_t>(b.last - 16817 + 1);
-        while (!atEnd(store) && store.record < end) {
+        while (!AtEnd(store) && store.record < end) {
             readText(store);
             ++count;
         }
@@ -115,7 +115,7 @@ TEST(DataStore, NoValueHoldsADoubleQuote) {
         DataStore store;
         restore(store, kDataRecords[i].id);
         const std::size_t record = store.record;
-        while (!atEnd(store) && store.record == record)
+        while (!AtEnd(store) && store.record == record)
             EXPECT_EQ(readText(store).find('"'), std::string::npos) << kDataRecords[i].id;
     }
 }

@@ -13,12 +13,12 @@ void restore(DataStore& store, DataRecordId id) {
     store.offset = 0;
 }
 
-bool atEnd(const DataStore& store) {
+bool AtEnd(const DataStore& store) {
     return store.record >= store.records.size();
 }
 
 std::string readText(DataStore& store) {
-    if (atEnd(store)) throw OutOfData();
+    if (AtEnd(store)) throw OutOfData();
     const DataRecord& rec = store.records[store.record];
     std::size_t pos = store.offset;
     while (pos < rec.length && rec.text[pos] == ' ') ++pos;  // blanks after a comma

@@ -34,6 +34,6 @@ std::string readText(DataStore& store);
 std::int16_t readInt(DataStore& store);
 
 // True when no value is left.
-bool atEnd(const DataStore& store);
+bool AtEnd(const DataStore& store);
 
 }  // namespace velm

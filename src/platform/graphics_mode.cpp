@@ -10,7 +10,7 @@ void SetModeDefaultPalette(DisplayPalette& palette) {
         palette[i] = {kModeDefaultPalette[i][0], kModeDefaultPalette[i][1], kModeDefaultPalette[i][2]};
 }
 
-void SetPaletteEntry(DisplayPalette& palette, int index, int red, int green, int blue) {
+void StorePaletteEntry(DisplayPalette& palette, int index, int red, int green, int blue) {
     palette[static_cast<std::size_t>(index & 0xFF)] = {static_cast<std::uint8_t>(red & 63),
                                                        static_cast<std::uint8_t>(green & 63),
                                                        static_cast<std::uint8_t>(blue & 63)};

@@ -12,7 +12,7 @@ namespace velm {
 // The palette the mode switch leaves behind.
 void SetModeDefaultPalette(DisplayPalette& palette);
 // Components are kept to their 6 bits, as the adapter does.
-void SetPaletteEntry(DisplayPalette& palette, int index, int red, int green, int blue);
+void StorePaletteEntry(DisplayPalette& palette, int index, int red, int green, int blue);
 // The character in the adapter's 8 x 8 font at text row 1, column 1: lit
 // pixels 15, the rest of the cell 0; a control code leaves the cell as it was.
 void PrintCharAtHome(ScreenBuffer& screen, std::uint8_t code);

@@ -26,8 +26,8 @@ void SetTextMode(ShownDisplay& display) {
     display.changed = true;
 }
 
-void SetPaletteEntry(ShownDisplay& display, int index, int red, int green, int blue) {
-    SetPaletteEntry(display.palette, index, red, green, blue);
+void ShowPaletteEntry(ShownDisplay& display, int index, int red, int green, int blue) {
+    StorePaletteEntry(display.palette, index, red, green, blue);
     display.changed = true;
 }
 
@@ -42,7 +42,7 @@ void MoveCursor(ShownDisplay& display, int row, int column) {
     display.changed = true;
 }
 
-void PrintText(ShownDisplay& display, std::string_view cp437, bool lineBreak) {
+void PrintAtCursor(ShownDisplay& display, std::string_view cp437, bool lineBreak) {
     display.text.print(cp437, lineBreak);
     display.changed = true;
 }

@@ -41,11 +41,11 @@ void SetGraphicsMode(ShownDisplay& display);
 void SetTextMode(ShownDisplay& display);
 
 // What the machine's operations change; each marks the pixels out of date.
-void SetPaletteEntry(ShownDisplay& display, int index, int red, int green, int blue);
+void ShowPaletteEntry(ShownDisplay& display, int index, int red, int green, int blue);
 void WriteTextCell(ShownDisplay& display, int row, int column, std::uint8_t character,
                    std::uint8_t attribute);
 void MoveCursor(ShownDisplay& display, int row, int column);
-void PrintText(ShownDisplay& display, std::string_view cp437, bool lineBreak);
+void PrintAtCursor(ShownDisplay& display, std::string_view cp437, bool lineBreak);
 
 // Whether the text cursor shows `micros` into the run, and when that changes next.
 bool CursorShown(const ShownDisplay& display, std::int64_t micros);

@@ -20,7 +20,7 @@ public:
     void setGraphicsMode() override { SetGraphicsMode(shown_); }
     ScreenBuffer& screen() override { return shown_.screen; }
     void setPaletteEntry(int index, int red, int green, int blue) override {
-        SetPaletteEntry(shown_, index, red, green, blue);
+        ShowPaletteEntry(shown_, index, red, green, blue);
     }
     void printCharGraphics(std::uint8_t code) override { PrintCharAtHome(shown_.screen, code); }
     std::uint8_t readPixel(int x, int y) override { return ReadPixel(shown_.screen, x, y); }
@@ -30,7 +30,9 @@ public:
         WriteTextCell(shown_, row, column, character, attribute);
     }
     void moveCursor(int row, int column) override { MoveCursor(shown_, row, column); }
-    void printText(std::string_view cp437, bool lineBreak) override { PrintText(shown_, cp437, lineBreak); }
+    void printText(std::string_view cp437, bool lineBreak) override {
+        PrintAtCursor(shown_, cp437, lineBreak);
+    }
 
     void printUnsavedFile(std::string_view contents) override {
         const std::string lines = TerminalLines(contents);

@@ -47,7 +47,7 @@ void HeadlessPlatform::setGraphicsMode() {
 }
 
 void HeadlessPlatform::setPaletteEntry(int index, int red, int green, int blue) {
-    SetPaletteEntry(palette_, index, red, green, blue);
+    StorePaletteEntry(palette_, index, red, green, blue);
 }
 
 void HeadlessPlatform::printCharGraphics(std::uint8_t code) {

@@ -38,7 +38,7 @@ std::int64_t SdlPlatform::clock() {
 // Display.
 
 void SdlPlatform::printText(std::string_view cp437, bool lineBreak) {
-    PrintText(shown_, cp437, lineBreak);
+    PrintAtCursor(shown_, cp437, lineBreak);
     // The terminal keeps what the screen said, for a user who started us there.
     std::string utf8 = TerminalText(cp437);
     if (lineBreak) utf8 += '\n';

@@ -1,8 +1,8 @@
-#include "platform/picture_scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "platform/picture_scaler.h"
 
 namespace velm {
 namespace {

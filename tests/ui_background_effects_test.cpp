@@ -1,5 +1,3 @@
-#include "ui/background_effects.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "data/record_ids.h"
 #include "platform/random.h"
 #include "test_machine.h"
+#include "ui/background_effects.h"
 
 namespace velm {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/key_buffer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/key_buffer.h"
 
 namespace velm {
 namespace {

@@ -1,7 +1,5 @@
 // The display adapter's fonts against glyphs whose VGA rows are known, and
 // the logo's letters as the 8 x 8 font puts them on the screen.
-#include "platform/vga_font.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 #include "data/data_store.h"
 #include "data/record_ids.h"
 #include "platform/graphics_mode.h"
+#include "platform/vga_font.h"
 #include "test_machine.h"
 
 namespace velm {

@@ -1,5 +1,3 @@
-#include "platform/shown_display.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/graphics_mode.h"
 #include "platform/picture_scaler.h"
+#include "platform/shown_display.h"
 
 namespace velm {
 namespace {
@@ -48,7 +47,7 @@ struct Shown {
 TEST(ShownDisplay, FramesOfChangedPixelsEqualWholeRedraws) {
     Shown s;
     SetGraphicsMode(s.display);
-    for (int i = 0; i < 256; ++i) SetPaletteEntry(s.display, i, i % 64, (i / 4) % 64, 63 - i % 64);
+    for (int i = 0; i < 256; ++i) ShowPaletteEntry(s.display, i, i % 64, (i / 4) % 64, 63 - i % 64);
     for (int i = 0; i < kScreenBytes; ++i)
         s.display.screen.bytes[static_cast<std::size_t>(i)] = std::uint8_t(i * 7);
     EXPECT_FALSE(s.frame(0));
@@ -63,12 +62,12 @@ TEST(ShownDisplay, FramesOfChangedPixelsEqualWholeRedraws) {
         EXPECT_TRUE(s.frame(tick * 55000)) << "tick " << tick;
         ASSERT_EQ(s.out, s.whole()) << "tick " << tick;
     }
-    SetPaletteEntry(s.display, 3, 1, 2, 3);  // the palette: every pixel may change
+    ShowPaletteEntry(s.display, 3, 1, 2, 3);  // the palette: every pixel may change
     EXPECT_FALSE(s.frame(200000));
     ASSERT_EQ(s.out, s.whole());
 
     SetTextMode(s.display);
-    PrintText(s.display, "velmire.appgen: aborted.", true);
+    PrintAtCursor(s.display, "velmire.appgen: aborted.", true);
     EXPECT_FALSE(s.frame(0));  // shown, first phase
     ASSERT_EQ(s.out, s.whole());
     for (int phase = 1; phase <= 4; ++phase) {  // the cursor's blink: its cell alone

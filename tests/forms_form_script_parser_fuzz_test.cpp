@@ -176,7 +176,7 @@ std::vector<std::string> EmbeddedItems() {
     DataStore store;
     restore(store, kFormScriptRecord);
     std::vector<std::string> items;
-    while (!atEnd(store)) items.push_back(readText(store));
+    while (!AtEnd(store)) items.push_back(readText(store));
     return items;
 }
 

@@ -1,12 +1,12 @@
 // The driver's key script: what quoted text types, what it refuses, waits
 // and comments.
-#include "platform/headless/key_script.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/headless/key_script.h"
 
 namespace velm {
 namespace {

@@ -1,9 +1,9 @@
 // Fixed-length texts and the control numbering on tables made by hand.
-#include "forms/controls.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "forms/controls.h"
 
 namespace velm {
 namespace {

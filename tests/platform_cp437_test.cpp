@@ -1,6 +1,6 @@
-#include "platform/cp437.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/cp437.h"
 
 namespace velm {
 namespace {

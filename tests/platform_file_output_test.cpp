@@ -1,5 +1,3 @@
-#include "platform/file_output.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "platform/file_output.h"
 #include "scratch_directory.h"
 
 namespace velm {

@@ -1,6 +1,6 @@
-#include "platform/tick_clock.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/tick_clock.h"
 
 namespace velm {
 namespace {

@@ -1,6 +1,4 @@
 // Rows, caret placement, keys and drawing of multi-line text boxes.
-#include "ui/multi_line_text_box.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "text_box_fixture.h"
+#include "ui/multi_line_text_box.h"
 #include "ui/text_box_text.h"
 
 namespace velm {

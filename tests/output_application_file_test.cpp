@@ -1,5 +1,3 @@
-#include "output/application_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 
 #include "child_process.h"
 #include "data/submission_address.h"
+#include "output/application_file.h"
 #include "test_machine.h"
 
 namespace velm {

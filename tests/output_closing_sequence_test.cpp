@@ -1,5 +1,3 @@
-#include "output/closing_sequence.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 
 #include "data/record_ids.h"
 #include "data/submission_address.h"
+#include "output/closing_sequence.h"
 #include "test_machine.h"
 
 namespace velm {

@@ -1,5 +1,3 @@
-#include "gfx/ansi_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +7,7 @@
 
 #include "app/loaders.h"
 #include "data/record_ids.h"
+#include "gfx/ansi_renderer.h"
 #include "test_machine.h"
 
 namespace velm {
@@ -258,7 +257,7 @@ TEST(AnsiRenderer, StateCarriesAcrossTextsAndEachEndsWithCrLf) {
     EXPECT_TRUE(CellIs(b, app.cellPatterns, {2, 2, 'd', 9, 0}));
     EXPECT_TRUE(CellIs(b, app.cellPatterns, {1, 3, 27, 9, 0}));  // a lone ESC, then the CR
     EXPECT_EQ(CellsTouched(b), 5);
-    EXPECT_TRUE(atEnd(app.store));  // the empty text was read and ends it
+    EXPECT_TRUE(AtEnd(app.store));  // the empty text was read and ends it
 }
 
 // Random and mutated ANSI text: the interpreter stays inside its buffer,

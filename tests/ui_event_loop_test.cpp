@@ -1,7 +1,5 @@
 // The event loop on the embedded forms, driven by key scripts: the state a
 // script leaves when it runs out, or when Escape ends the program.
-#include "ui/event_loop.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -13,6 +11,7 @@
 #include "app/startup.h"
 #include "forms/form_script_parser.h"
 #include "test_machine.h"
+#include "ui/event_loop.h"
 
 namespace velm {
 namespace {

@@ -1,6 +1,4 @@
 // Painting a form and the focus blink, on records filled by hand.
-#include "ui/form_painter.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 
 #include "app/loaders.h"
 #include "test_machine.h"
+#include "ui/form_painter.h"
 
 namespace velm {
 namespace {

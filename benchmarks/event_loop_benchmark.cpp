@@ -18,13 +18,13 @@ namespace {
 // clock stands still, so no blink period passes by itself.
 struct Form2 {
     Form2() {
-        LoadImages(*app);
-        FormScriptParser(app->forms, app->store, app->imageOffsets);
-        LoadFont(*app);
+        LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets);
+        FormScriptParser(app->forms, app->store, app->assets.imageOffsets);
+        LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);
         app->currentForm = 2;
         app->focusNumber = 24;
-        PaintForm(*app, 2, app->formBuffer);
-        StartRain(*app);
+        PaintForm((*app).assets, (*app).forms, 2, app->formBuffer);
+        StartRain((*app).rainDrops, (*app).platform);
         BlinkFocus(*app);
     }
     QuietPlatform platform;
@@ -45,7 +45,7 @@ void BM_QuietPass(benchmark::State& state) {
     Form2 f;
     App& app = *f.app;
     for (auto _ : state) {
-        RainStep(app);
+        RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
         BlinkFocus(app);
         Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
         benchmark::ClobberMemory();

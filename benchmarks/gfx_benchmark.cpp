@@ -74,18 +74,18 @@ BENCHMARK(BM_BlurUp);
 void BM_FullScreenRedraw(benchmark::State& state) {
     QuietPlatform platform;
     auto app = std::make_unique<App>(platform);
-    LoadImages(*app);
-    LoadFont(*app);
+    LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets);
+    LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);
     Layers l;
     std::string line;
     for (int i = 0; i < 53; ++i) line += "velmire.appgen: 0123456789 () [] the quick brown fox"[i % 52];
     for (auto _ : state) {
         ClearBuffer(*l.form);
         for (int row = 0; row < 25; ++row)
-            DrawText(app->textFont, *l.form, line, 0, static_cast<std::int16_t>(row * 8),
+            DrawText(app->assets.textFont, *l.form, line, 0, static_cast<std::int16_t>(row * 8),
                      static_cast<ColourMode>(row % 4 - 1));
         for (int n = 1; n <= 6; ++n)
-            DrawSprite(*l.form, app->imageStore, app->imageOffsets[static_cast<std::size_t>(n)],
+            DrawSprite(*l.form, app->assets.imageStore, app->assets.imageOffsets[static_cast<std::size_t>(n)],
                        static_cast<std::int16_t>(20 + (n - 1) % 3 * 100),
                        static_cast<std::int16_t>(n <= 3 ? 110 : 160));
         Compose(*l.background, *l.form, *l.screen);

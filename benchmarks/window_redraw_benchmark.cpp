@@ -34,23 +34,23 @@ constexpr int kWidth = 1024, kHeight = 768;
 // the display the window keeps.
 struct Form1 {
     Form1() {
-        LoadImages(*app);
-        FormScriptParser(app->forms, app->store, app->imageOffsets);
-        LoadFont(*app);
+        LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets);
+        FormScriptParser(app->forms, app->store, app->assets.imageOffsets);
+        LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);
         restore(app->store, kLogoRecord);
-        RenderAnsi(*app, app->backgroundBuffer);
+        RenderAnsi((*app).store, (*app).assets.cellPatterns, app->backgroundBuffer);
         app->currentForm = 1;
         app->focusNumber = 1;
-        PaintForm(*app, 1, app->formBuffer);
-        StartRain(*app);
-        for (int i = 0; i < 300; ++i) RainStep(*app);
+        PaintForm((*app).assets, (*app).forms, 1, app->formBuffer);
+        StartRain((*app).rainDrops, (*app).platform);
+        for (int i = 0; i < 300; ++i) RainStep((*app).rainDrops, (*app).backgroundBuffer, (*app).platform);
         SetGraphicsMode(display);
         pass();
         ResizeScaler(scaler, kScreenWidth, kScreenHeight, kWidth, kHeight);
         redraw();
     }
     void pass() {
-        RainStep(*app);
+        RainStep((*app).rainDrops, (*app).backgroundBuffer, (*app).platform);
         Compose(app->backgroundBuffer, app->formBuffer, display.screen);
     }
     void redraw() {

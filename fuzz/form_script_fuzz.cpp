@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velm::FormTables f;
     velm::DataStore store;
     store.records = records;
-    velm::FormScriptParser(f, store, loaded.machine.app->imageOffsets);
+    velm::FormScriptParser(f, store, loaded.machine.app->assets.imageOffsets);
 
     CheckSized(f.formFocus, f.formCount);
     CheckSized(f.labels, f.labelCount);

@@ -31,12 +31,12 @@ struct Machine {
 struct LoadedMachine {
     explicit LoadedMachine(bool font) {
         App& app = *machine.app;
-        LoadImages(app);
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
+        LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
         forms = app.forms;
         if (!font) return;
         machine.platform.setGraphicsMode();
-        LoadFont(app);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
     }
     Machine machine;
     FormTables forms;

@@ -111,22 +111,24 @@ void CheckDrawnInside(Probe& probe, Rect r) {
 void Settle(velm::App& app, int n, int phase, Probe& probe) {
     velm::TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(n)];
     const auto draw = [&] {
-        velm::DrawFocusedTextBox(app, ClearProbe(probe), n, phase);
+        velm::DrawFocusedTextBox(app.assets.textFont, ClearProbe(probe), app.forms.textBoxes[n],
+                                 app.forms.longTexts[n], phase);
         CheckDrawnInside(probe, BoxRect(b));
     };
     if (b.redraw) draw();
     b.redraw = 0;
     if (b.height == 0) return;
-    for (int pass = 0; pass < 40000 && (b.caretRow > b.height || b.caretRow < 1); ++pass) {
-        b.topLine = static_cast<std::int16_t>(b.topLine + (b.caretRow > b.height ? 1 : -1));
+    for (int pass = 0; pass < 40000 && (b.layout.caretRow > b.height || b.layout.caretRow < 1); ++pass) {
+        b.topLine = static_cast<std::int16_t>(b.topLine + (b.layout.caretRow > b.height ? 1 : -1));
         draw();
     }
 }
 
 void Focus(velm::App& app, int n) {
     const velm::TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(n)];
-    app.selectionAnchor = static_cast<std::int16_t>(b.selstart + b.sellength);
-    velm::DrawFocusedTextBox(app, app.formBuffer, n, 1);
+    app.editing.selectionAnchor = static_cast<std::int16_t>(b.selstart + b.sellength);
+    velm::DrawFocusedTextBox(app.assets.textFont, app.formBuffer, app.forms.textBoxes[n],
+                             app.forms.longTexts[n], 1);
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<velm::Key> pool = KeyPool();
     static Probe probe;
     app.forms = loaded.forms;
-    app.clipboardText.clear();
+    app.editing.clipboardText.clear();
     const int boxes = app.forms.textBoxCount;
 
     int n = 1;
@@ -152,11 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         key.shift = key.shift || (data[i + 1] & 1);
         key.ctrl = key.ctrl || (data[i + 1] & 2);
         const int phase = (data[i + 1] >> 2) & 1;
-        velm::TextBoxKey(app, n, key);
+        velm::TextBoxKey(app.forms.textBoxes[n], app.forms.longTexts[n], app.editing, key);
         Settle(app, n, phase, probe);
 
         const velm::TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(n)];
-        const int s = b.selstart, l = b.sellength, a = app.selectionAnchor;
+        const int s = b.selstart, l = b.sellength, a = app.editing.selectionAnchor;
         Check(s >= 0 && l >= 0, "selection start and length not negative");
         Check(a == s || a == s + l, "the anchor at one end of the selection");
         if (b.height == 0) {
@@ -167,9 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string& text = app.forms.longTexts[static_cast<std::size_t>(n)];
             Check(s + l <= static_cast<int>(text.size()), "the selection inside the text");
             Check(static_cast<int>(text.size()) <= velm::kLongTextLimit, "the text within its limit");
-            Check(b.caretRow >= 1 && b.caretRow <= b.height, "the caret's row in the window");
+            Check(b.layout.caretRow >= 1 && b.layout.caretRow <= b.height, "the caret's row in the window");
         }
-        velm::DrawTextBox(app, ClearProbe(probe), n);
+        velm::DrawTextBox(app.assets.textFont, ClearProbe(probe), app.forms.textBoxes[n],
+                          app.forms.longTexts[n]);
         CheckDrawnInside(probe, BoxRect(b));
     }
     return 0;

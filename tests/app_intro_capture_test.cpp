@@ -74,8 +74,8 @@ protected:
         HeadlessPlatform platform(options);
         App app(platform);
         exitCode = RunProgram(app);
-        formPalette = Of(app.formPalette);
-        logoPalette = Of(app.logoPalette);
+        formPalette = Of(app.assets.formPalette);
+        logoPalette = Of(app.assets.logoPalette);
         for (const int shot : kShots)
             // append: GCC 12 at -O2 takes "x" + string for an overlapping copy (-Wrestrict)
             captures[shot] =

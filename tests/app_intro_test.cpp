@@ -47,15 +47,15 @@ struct Recorded {
 
 TEST(LoadPalettes, FormAndLogoEntries) {
     Recorded r;
-    LoadPalettes(r.app);
+    LoadPalettes(r.app.store, r.app.assets.formPalette, r.app.assets.logoPalette);
     EXPECT_TRUE(r.platform.writes.empty()) << "loading does not touch the display";
     struct Case {
         const Palette& palette;
         int entry;
         std::array<std::int16_t, 3> rgb;
     };
-    const Palette& form = r.app.formPalette;
-    const Palette& logo = r.app.logoPalette;
+    const Palette& form = r.app.assets.formPalette;
+    const Palette& logo = r.app.assets.logoPalette;
     const Case cases[] = {
         {form, 0x10, {0, 0, 42}},   // form colour over black: full brightness
         {form, 0x01, {0, 0, 14}},   // no form pixel: 35 % of the background
@@ -79,10 +79,12 @@ TEST(LoadPalettes, LastDimStepEqualsTheFormPaletteOverBlackForm) {
     // The switch to palette 1 after the dim must not show: its entries 0..15
     // are the logo colours at 35 %.
     Recorded r;
-    LoadPalettes(r.app);
+    LoadPalettes(r.app.store, r.app.assets.formPalette, r.app.assets.logoPalette);
     for (std::size_t i = 0; i < 16; ++i)
         for (std::size_t c = 0; c < 3; ++c)
-            EXPECT_EQ(r.app.formPalette.entries[i][c], r.app.logoPalette.entries[i][c] * 35 / 100) << i;
+            EXPECT_EQ(r.app.assets.formPalette.entries[i][c],
+                      r.app.assets.logoPalette.entries[i][c] * 35 / 100)
+                << i;
 }
 
 // One entry per component value the worked examples name.
@@ -109,7 +111,7 @@ void ExpectWholeStep(const std::vector<PaletteWrite>& step, std::int64_t tick) {
 
 TEST(FadeFromWhite, SixtyFiveStepsOneTickEach) {
     Recorded r;
-    FadeFromWhite(r.app, Probe());
+    FadeFromWhite(r.app.platform, Probe());
     EXPECT_EQ(r.platform.tick, 65);
     EXPECT_EQ(r.platform.writes.size(), 65u * 256u);
     struct Case {
@@ -136,7 +138,7 @@ TEST(FadeFromWhite, SixtyFiveStepsOneTickEach) {
 
 TEST(DimPalette, ThirteenStepsFrom95To35Percent) {
     Recorded r;
-    DimPalette(r.app, Probe());
+    DimPalette(r.app.platform, Probe());
     EXPECT_EQ(r.platform.tick, 13);
     EXPECT_EQ(r.platform.writes.size(), 13u * 256u);
     struct Case {
@@ -159,16 +161,16 @@ TEST(FadeStep, StoresTheClockBeforeWriting) {
     // while it wrote, instead of waiting for another one.
     Recorded r;
     r.platform.slowDisplay = true;
-    FadeFromWhite(r.app, Probe());
+    FadeFromWhite(r.app.platform, Probe());
     EXPECT_EQ(r.platform.tick, 65);
-    DimPalette(r.app, Probe());
+    DimPalette(r.app.platform, Probe());
     EXPECT_EQ(r.platform.tick, 65 + 13);
 }
 
 TEST(IntroFade, FadePauseDimThenTheFormPalette) {
     Recorded r;
-    LoadPalettes(r.app);
-    IntroFade(r.app);
+    LoadPalettes(r.app.store, r.app.assets.formPalette, r.app.assets.logoPalette);
+    IntroFade(r.app.platform, r.app.assets.logoPalette, r.app.assets.formPalette);
     EXPECT_EQ(r.platform.tick, 65 + 18 + 13);
     EXPECT_EQ(r.platform.writes.size(), (65u + 13u + 1u) * 256u);
     for (std::int64_t tick = 65; tick < 65 + 18; ++tick)
@@ -181,7 +183,7 @@ TEST(IntroFade, FadePauseDimThenTheFormPalette) {
     const auto last = WritesAt(r.platform, 96);
     ExpectWholeStep(last, 96);
     for (std::size_t i = 0; i < 256; ++i) {
-        const auto& e = r.app.formPalette.entries[i];
+        const auto& e = r.app.assets.formPalette.entries[i];
         ASSERT_EQ((std::array<int, 3>{last[i].red, last[i].green, last[i].blue}),
                   (std::array<int, 3>{e[0], e[1], e[2]}))
             << i;
@@ -190,7 +192,7 @@ TEST(IntroFade, FadePauseDimThenTheFormPalette) {
 
 TEST(PaletteWithoutWait, BlackOutGreyRampAndSet) {
     Recorded r;
-    BlackOutBaseColours(r.app);
+    BlackOutBaseColours(r.app.platform);
     ASSERT_EQ(r.platform.writes.size(), 16u);
     for (int i = 0; i < 16; ++i) {
         const PaletteWrite& w = r.platform.writes[static_cast<std::size_t>(i)];
@@ -198,7 +200,7 @@ TEST(PaletteWithoutWait, BlackOutGreyRampAndSet) {
         EXPECT_EQ(w.red + w.green + w.blue, 0) << i;
     }
     r.platform.writes.clear();
-    SetGreyRamp(r.app);
+    SetGreyRamp(r.app.platform);
     ExpectWholeStep(r.platform.writes, 0);
     struct Case {
         int entry, level;
@@ -210,7 +212,7 @@ TEST(PaletteWithoutWait, BlackOutGreyRampAndSet) {
             << c.entry;
     }
     r.platform.writes.clear();
-    SetPalette(r.app, Probe());
+    SetPalette(r.app.platform, Probe());
     ExpectWholeStep(r.platform.writes, 0);
     EXPECT_EQ(r.platform.writes[0].green, 42);
     EXPECT_EQ(r.platform.tick, 0);

@@ -15,8 +15,9 @@ namespace {
 class EmbeddedScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadImages(app);  // first, as at start-up: the script stores image offsets
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
+        LoadImages(app.store, app.assets.imageStore,
+                   app.assets.imageOffsets);  // first, as at start-up: the script stores image offsets
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
     }
     test::Machine machine;
     App& app = *machine.app;

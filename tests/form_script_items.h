@@ -35,12 +35,12 @@ struct ScriptRecords {
 // Image offsets come from the embedded images, as at start-up; the script
 // from the given items.
 struct ScriptRun {
-    ScriptRun() { LoadImages(app); }
+    ScriptRun() { LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets); }
 
     const FormTables& parse(const std::vector<std::string>& items) {
         const ScriptRecords script(items);
         app.store.records = script.records;
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
         app.store.records = {};
         return app.forms;
     }

@@ -183,7 +183,7 @@ std::vector<std::string> EmbeddedItems() {
 TEST(FormScriptFuzz, RandomAndMutatedScripts) {
     test::Machine machine;
     App& app = *machine.app;
-    LoadImages(app);
+    LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
     const std::vector<std::string> embedded = EmbeddedItems();
     ASSERT_EQ(embedded.size(), 309u);
 
@@ -195,7 +195,7 @@ TEST(FormScriptFuzz, RandomAndMutatedScripts) {
             records.push_back({static_cast<DataRecordId>(kFormScriptRecord + i), texts[i].data(),
                                static_cast<std::uint16_t>(texts[i].size())});
         app.store.records = records;
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
         app.store.records = {};
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExpectConsistent(app.forms);

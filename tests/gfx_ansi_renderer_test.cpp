@@ -245,17 +245,17 @@ struct Records {
 TEST(AnsiRenderer, StateCarriesAcrossTextsAndEachEndsWithCrLf) {
     test::Machine m;
     App& app = *m.app;
-    app.cellPatterns = DistinctPatterns();
+    app.assets.cellPatterns = DistinctPatterns();
     Records r({Esc("1;34m") + "ab", std::string("c").append(Esc("s")), Esc("u") + "d", "\x1b"});
     app.store.records = r.records;
     restore(app.store, 100);
     ScreenBuffer b = Untouched();
-    RenderAnsi(app, b);
-    EXPECT_TRUE(CellIs(b, app.cellPatterns, {1, 1, 'a', 9, 0}));
-    EXPECT_TRUE(CellIs(b, app.cellPatterns, {2, 1, 'b', 9, 0}));
-    EXPECT_TRUE(CellIs(b, app.cellPatterns, {1, 2, 'c', 9, 0}));
-    EXPECT_TRUE(CellIs(b, app.cellPatterns, {2, 2, 'd', 9, 0}));
-    EXPECT_TRUE(CellIs(b, app.cellPatterns, {1, 3, 27, 9, 0}));  // a lone ESC, then the CR
+    RenderAnsi(app.store, app.assets.cellPatterns, b);
+    EXPECT_TRUE(CellIs(b, app.assets.cellPatterns, {1, 1, 'a', 9, 0}));
+    EXPECT_TRUE(CellIs(b, app.assets.cellPatterns, {2, 1, 'b', 9, 0}));
+    EXPECT_TRUE(CellIs(b, app.assets.cellPatterns, {1, 2, 'c', 9, 0}));
+    EXPECT_TRUE(CellIs(b, app.assets.cellPatterns, {2, 2, 'd', 9, 0}));
+    EXPECT_TRUE(CellIs(b, app.assets.cellPatterns, {1, 3, 27, 9, 0}));  // a lone ESC, then the CR
     EXPECT_EQ(CellsTouched(b), 5);
     EXPECT_TRUE(AtEnd(app.store));  // the empty text was read and ends it
 }
@@ -266,7 +266,7 @@ TEST(AnsiRenderer, FuzzedInputStaysSafe) {
     test::Machine m;
     App& app = *m.app;
     app.platform.setGraphicsMode();
-    LoadFont(app);
+    LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
     std::vector<std::string> logo;
     restore(app.store, kLogoRecord);
     for (std::string t = readText(app.store); !t.empty(); t = readText(app.store)) logo.push_back(t + "\r\n");
@@ -294,8 +294,9 @@ TEST(AnsiRenderer, FuzzedInputStaysSafe) {
             }
         }
         AnsiState s;
-        if (round % 5 == 0) FeedAnsi(s, app.cellPatterns, app.backgroundBuffer, std::string(pick(60), '\n'));
-        FeedAnsi(s, app.cellPatterns, app.backgroundBuffer, text);
+        if (round % 5 == 0)
+            FeedAnsi(s, app.assets.cellPatterns, app.backgroundBuffer, std::string(pick(60), '\n'));
+        FeedAnsi(s, app.assets.cellPatterns, app.backgroundBuffer, text);
         ASSERT_GE(s.column, 0);
         ASSERT_LE(s.column, kAnsiColumns + 1);
         ASSERT_GE(s.row, 0);
@@ -311,7 +312,7 @@ class Logo : public ::testing::Test {
 protected:
     void SetUp() override {
         app.platform.setGraphicsMode();
-        LoadFont(app);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
         restore(app.store, kLogoRecord);
         for (std::string t = readText(app.store); !t.empty(); t = readText(app.store)) texts.push_back(t);
     }
@@ -357,7 +358,7 @@ TEST_F(Logo, SixtyTwoTextsOfFiveCommands) {
 TEST_F(Logo, RowsAndEndingCursor) {
     ScreenBuffer b = Untouched();
     AnsiState s;
-    for (const std::string& t : texts) FeedAnsi(s, app.cellPatterns, b, t + "\r\n");
+    for (const std::string& t : texts) FeedAnsi(s, app.assets.cellPatterns, b, t + "\r\n");
     EXPECT_EQ(s.row, 22);
     int visible = 0;
     for (int y = 0; y < kScreenHeight; ++y)

@@ -18,25 +18,27 @@ namespace velm {
 namespace {
 
 struct Loaded : test::Machine {
-    Loaded() { LoadImages(*app); }
+    Loaded() { LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets); }
 
     std::uint8_t pixel(int image, int x, int y) const {
-        const auto at =
-            static_cast<std::size_t>(app->imageOffsets[static_cast<std::size_t>(image)] + 4 + 50 * y + x);
-        return app->imageStore[at];
+        const auto at = static_cast<std::size_t>(app->assets.imageOffsets[static_cast<std::size_t>(image)] +
+                                                 4 + 50 * y + x);
+        return app->assets.imageStore[at];
     }
 };
 
 TEST(LoadImages, OffsetsHeadersAndTheUnusedTail) {
     Loaded m;
-    EXPECT_EQ(m.app->imageOffsets, (ImageOffsets{0, 0, 1254, 2508, 3762, 5016, 6270}));
+    EXPECT_EQ(m.app->assets.imageOffsets, (ImageOffsets{0, 0, 1254, 2508, 3762, 5016, 6270}));
     for (int n = 1; n <= 6; ++n) {
-        const auto o = static_cast<std::size_t>(m.app->imageOffsets[static_cast<std::size_t>(n)]);
-        const std::array<std::uint8_t, 4> header{m.app->imageStore[o], m.app->imageStore[o + 1],
-                                                 m.app->imageStore[o + 2], m.app->imageStore[o + 3]};
+        const auto o = static_cast<std::size_t>(m.app->assets.imageOffsets[static_cast<std::size_t>(n)]);
+        const std::array<std::uint8_t, 4> header{m.app->assets.imageStore[o], m.app->assets.imageStore[o + 1],
+                                                 m.app->assets.imageStore[o + 2],
+                                                 m.app->assets.imageStore[o + 3]};
         EXPECT_EQ(header, (std::array<std::uint8_t, 4>{50, 0, 25, 0})) << "image " << n;
     }
-    for (std::size_t i = 7524; i < m.app->imageStore.size(); ++i) ASSERT_EQ(m.app->imageStore[i], 0) << i;
+    for (std::size_t i = 7524; i < m.app->assets.imageStore.size(); ++i)
+        ASSERT_EQ(m.app->assets.imageStore[i], 0) << i;
 }
 
 TEST(LoadImages, OddSizesStartTheNextImageAtAnEvenOffsetAndBigOnesAreCut) {
@@ -51,9 +53,9 @@ TEST(LoadImages, OddSizesStartTheNextImageAtAnEvenOffsetAndBigOnesAreCut) {
     ASSERT_LT(values.size(), 65536u);
     test::Machine m;
     m.app->store.records = records;
-    LoadImages(*m.app);
-    EXPECT_EQ(m.app->imageOffsets, (ImageOffsets{0, 0, 14, 22, 28, 34, 338}));
-    const ImageStore& s = m.app->imageStore;
+    LoadImages((*m.app).store, (*m.app).assets.imageStore, (*m.app).assets.imageOffsets);
+    EXPECT_EQ(m.app->assets.imageOffsets, (ImageOffsets{0, 0, 14, 22, 28, 34, 338}));
+    const ImageStore& s = m.app->assets.imageStore;
     EXPECT_EQ(s[12], 9);
     EXPECT_EQ(s[13], 0) << "the byte skipped for the even start";
     EXPECT_EQ((std::array<std::uint8_t, 4>{s[34], s[35], s[36], s[37]}),
@@ -116,8 +118,8 @@ struct NextButton : Loaded {
         Picture& p = app->forms.pictures[1];
         p.x = 250;
         p.y = 110;
-        p.imageOn = app->imageOffsets[2];
-        p.imageOff = app->imageOffsets[1];
+        p.imageOn = app->assets.imageOffsets[2];
+        p.imageOff = app->assets.imageOffsets[1];
         buffer = std::make_unique<ScreenBuffer>();
         for (auto& b : buffer->bytes) b = 7;
         for (std::size_t i = kScreenBytes; i < buffer->bytes.size(); ++i) buffer->bytes[i] = 0;
@@ -141,22 +143,22 @@ struct NextButton : Loaded {
 
 TEST(DrawPicture, ClearsAllButTheBottomRowThenDrawsTheUnfocusedImage) {
     NextButton m;
-    DrawPicture(*m.app, *m.buffer, 1);
+    DrawPicture((*m.app).assets.imageStore, *m.buffer, (*m.app).forms.pictures[1]);
     m.expectImage(1);
 }
 
 TEST(DrawPictureFocused, PhaseOneShowsTheFocusedImagePhaseZeroTheOther) {
     for (const int phase : {1, 0, -1}) {
         NextButton m;
-        DrawPictureFocused(*m.app, *m.buffer, 1, phase);
+        DrawPictureFocused((*m.app).assets.imageStore, *m.buffer, (*m.app).forms.pictures[1], phase);
         m.expectImage(phase ? 2 : 1);
     }
     // Blinking back and forth leaves no trace of the other image.
     NextButton m;
-    DrawPictureFocused(*m.app, *m.buffer, 1, 1);
-    DrawPictureFocused(*m.app, *m.buffer, 1, 0);
+    DrawPictureFocused((*m.app).assets.imageStore, *m.buffer, (*m.app).forms.pictures[1], 1);
+    DrawPictureFocused((*m.app).assets.imageStore, *m.buffer, (*m.app).forms.pictures[1], 0);
     m.expectImage(1);
-    DrawPictureFocused(*m.app, *m.buffer, 1, 1);
+    DrawPictureFocused((*m.app).assets.imageStore, *m.buffer, (*m.app).forms.pictures[1], 1);
     m.expectImage(2);
 }
 

@@ -17,7 +17,7 @@ namespace {
 struct Loaded : test::Machine {
     Loaded() {
         platform.setGraphicsMode();
-        LoadFont(*app);
+        LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);
     }
 };
 
@@ -40,18 +40,18 @@ TEST(LoadFont, CellPatterns) {
     };
     for (const Case& c : cases)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(static_cast<std::uint16_t>(m.app->cellPatterns.at(c.code, k)),
+            EXPECT_EQ(static_cast<std::uint16_t>(m.app->assets.cellPatterns.at(c.code, k)),
                       c.columns[static_cast<std::size_t>(k)])
                 << "code " << c.code << ", column " << k;
     // Only columns 0..3 are filled.
     for (int code = 0; code < 256; ++code)
         for (const int k : {-1, 4, 5, 6, 7})
-            ASSERT_EQ(m.app->cellPatterns.at(code, k), 0) << code << ", " << k;
+            ASSERT_EQ(m.app->assets.cellPatterns.at(code, k), 0) << code << ", " << k;
 }
 
 TEST(LoadFont, ControlCodesRepeatThePreviousCell) {
     Loaded m;
-    const CellPatternTable& t = m.app->cellPatterns;
+    const CellPatternTable& t = m.app->assets.cellPatterns;
     struct Case {
         int first, last, printed;
     };
@@ -69,9 +69,10 @@ TEST(LoadFont, ControlCodesRepeatThePreviousCell) {
 
 TEST(LoadFont, AlphabetAndColourTable) {
     Loaded m;
-    EXPECT_EQ(m.app->textFont.alphabet, "abcdefghijklmnopqrstuvwxyz0123456789.!?/\\@&*()[]+-=|_~:,;<>'\"");
-    EXPECT_EQ(m.app->textFont.alphabet[40], '\\');
-    const ColourTable& colours = m.app->textFont.colours;
+    EXPECT_EQ(m.app->assets.textFont.alphabet,
+              "abcdefghijklmnopqrstuvwxyz0123456789.!?/\\@&*()[]+-=|_~:,;<>'\"");
+    EXPECT_EQ(m.app->assets.textFont.alphabet[40], '\\');
+    const ColourTable& colours = m.app->assets.textFont.colours;
     EXPECT_EQ(colours[-1], 9);
     EXPECT_EQ(colours[0], 11);
     EXPECT_EQ(colours[1], 15);
@@ -86,7 +87,7 @@ TEST(LoadFont, GlyphSlotsInAllFourSets) {
     };
     // Row 1 of glyph 1 (a) is ###.., row 2 of glyph 61 (") is ##.##.
     for (const Case c : {Case{-1, 9, 0}, Case{0, 11, 0}, Case{1, 15, 0}, Case{2, 16, 15}}) {
-        const GlyphSet& set = GlyphSetOf(m.app->textFont, c.mode);
+        const GlyphSet& set = GlyphSetOf(m.app->assets.textFont, c.mode);
         for (int n = 1; n <= 61; ++n) {
             const auto slot = static_cast<std::size_t>(48 * (n - 1));
             ASSERT_EQ(SpriteSizeAt(set, static_cast<int>(slot)).width, 5)
@@ -120,10 +121,10 @@ void ExpectGlyphs(test::Machine& m, const std::string& text, int x, int y, Colou
                   std::initializer_list<Glyph> glyphs) {
     auto actual = std::make_unique<ScreenBuffer>();
     auto expected = std::make_unique<ScreenBuffer>();
-    DrawText(m.app->textFont, *actual, text, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-             mode);
+    DrawText(m.app->assets.textFont, *actual, text, static_cast<std::int16_t>(x),
+             static_cast<std::int16_t>(y), mode);
     for (const Glyph& g : glyphs)
-        DrawSprite(*expected, GlyphSetOf(m.app->textFont, mode), 48 * (g.n - 1),
+        DrawSprite(*expected, GlyphSetOf(m.app->assets.textFont, mode), 48 * (g.n - 1),
                    static_cast<std::int16_t>(g.x), static_cast<std::int16_t>(g.y));
     for (std::size_t i = 0; i < expected->bytes.size(); ++i)
         ASSERT_EQ(actual->bytes[i], expected->bytes[i])
@@ -159,7 +160,7 @@ TEST(DrawText, InverseTextShowsTheBackgroundThroughItsLetters) {
     auto form = std::make_unique<ScreenBuffer>();
     auto screen = std::make_unique<ScreenBuffer>();
     for (auto& b : background->bytes) b = 9;
-    DrawText(m.app->textFont, *form, "ab", 0, 0, 2);
+    DrawText(m.app->assets.textFont, *form, "ab", 0, 0, 2);
     Compose(*background, *form, *screen);
     // Row 1 of a is ###.., of b ###..; column 5 and row 7 are not covered.
     const std::uint8_t row0[] = {9, 9, 9, 0xF9, 0xF9, 9, 9, 9, 9, 0xF9, 0xF9, 9};

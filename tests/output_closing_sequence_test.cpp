@@ -43,7 +43,7 @@ std::vector<Placed> ReadLayout(App& app, const ClosingFont& font) {
 TEST(ClosingFont, GlyphsFitTheirArea) {
     test::Machine machine;
     ClosingFont font;
-    LoadClosingFont(*machine.app, font);
+    LoadClosingFont((*machine.app).store, font);
     ASSERT_EQ(font.index.size(), font.alphabet.size() + 1);
     EXPECT_EQ(font.alphabet.size(), 26u);
     EXPECT_EQ(std::set<char>(font.alphabet.begin(), font.alphabet.end()).size(), font.alphabet.size());
@@ -67,7 +67,7 @@ TEST(ClosingFont, GlyphsFitTheirArea) {
 TEST(ClosingLayout, SpellsTheMessage) {
     test::Machine machine;
     ClosingFont font;
-    LoadClosingFont(*machine.app, font);
+    LoadClosingFont((*machine.app).store, font);
     const std::vector<Placed> glyphs = ReadLayout(*machine.app, font);
     ASSERT_EQ(glyphs.size(), 64u);
 
@@ -234,7 +234,7 @@ TEST(ClosingTextScreen, FillsRowsFiveToSixteen) {
     test::Machine machine;
     HeadlessPlatform& platform = machine.platform;
     platform.setTextMode();
-    ShowClosingTextScreen(*machine.app);
+    ShowClosingTextScreen((*machine.app).store, (*machine.app).platform);
     EXPECT_EQ(platform.text().cursorRow, 18);
     EXPECT_EQ(platform.text().cursorColumn, 1);
 
@@ -253,7 +253,7 @@ TEST(ClosingTextScreen, FillsRowsFiveToSixteen) {
 TEST(ClosingTextScreen, PictureKeepsToItsCharactersAndColours) {
     test::Machine machine;
     machine.platform.setTextMode();
-    ShowClosingTextScreen(*machine.app);
+    ShowClosingTextScreen((*machine.app).store, (*machine.app).platform);
     const auto& cells = machine.platform.text().cells;
     const std::set<int> blocks = {0, 32, 176, 177, 178, 219, 220, 221, 222, 223, 254};
     const std::set<int> foregrounds = {3, 7, 8, 9, 11, 15}, backgrounds = {0, 3, 7};

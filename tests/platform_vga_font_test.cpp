@@ -145,9 +145,9 @@ TEST(VgaFont, LogoLettersOnTheScreen) {
     test::Machine m;
     App& app = *m.app;
     app.platform.setGraphicsMode();
-    LoadFont(app);
+    LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
     restore(app.store, kLogoRecord);
-    RenderAnsi(app, app.backgroundBuffer);
+    RenderAnsi(app.store, app.assets.cellPatterns, app.backgroundBuffer);
     struct Text {
         int row, column;
         std::string letters;

@@ -47,10 +47,10 @@ struct TextBoxBench {
 
     // The boxes come from the embedded script, read as at start-up.
     TextBoxBench() {
-        LoadImages(app);
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
+        LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
         machine.platform.setGraphicsMode();
-        LoadFont(app);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
     }
 
     TextBox& box(int n) { return app.forms.textBoxes[static_cast<std::size_t>(n)]; }
@@ -61,8 +61,9 @@ struct TextBoxBench {
     // focused so that a multi-line box has its layout values.
     void focus(int n) {
         focused = n;
-        app.selectionAnchor = static_cast<std::int16_t>(box(n).selstart + box(n).sellength);
-        DrawFocusedTextBox(app, app.formBuffer, n, 1);
+        app.editing.selectionAnchor = static_cast<std::int16_t>(box(n).selstart + box(n).sellength);
+        DrawFocusedTextBox(app.assets.textFont, app.formBuffer, app.forms.textBoxes[n],
+                           app.forms.longTexts[n], 1);
     }
 
     // What the passes after a key do to the focused box: draw it when asked,
@@ -70,18 +71,20 @@ struct TextBoxBench {
     void settle(int phase = 1) {
         TextBox& b = box(focused);
         if (b.redraw) {
-            DrawFocusedTextBox(app, app.formBuffer, focused, phase);
+            DrawFocusedTextBox(app.assets.textFont, app.formBuffer, app.forms.textBoxes[focused],
+                               app.forms.longTexts[focused], phase);
             b.redraw = 0;
         }
         if (b.height == 0) return;
-        for (int pass = 0; pass < 40000 && (b.caretRow > b.height || b.caretRow < 1); ++pass) {
-            b.topLine = static_cast<std::int16_t>(b.topLine + (b.caretRow > b.height ? 1 : -1));
-            DrawFocusedTextBox(app, app.formBuffer, focused, phase);
+        for (int pass = 0; pass < 40000 && (b.layout.caretRow > b.height || b.layout.caretRow < 1); ++pass) {
+            b.topLine = static_cast<std::int16_t>(b.topLine + (b.layout.caretRow > b.height ? 1 : -1));
+            DrawFocusedTextBox(app.assets.textFont, app.formBuffer, app.forms.textBoxes[focused],
+                               app.forms.longTexts[focused], phase);
         }
     }
 
     void press(const Key& key) {
-        TextBoxKey(app, focused, key);
+        TextBoxKey(app.forms.textBoxes[focused], app.forms.longTexts[focused], app.editing, key);
         settle();
     }
 

@@ -25,7 +25,7 @@ int Below(RandomSequence& r, int n) {
 TEST(Rain, StartDrawsColumnHeadGapPerDropAndClamps) {
     test::Machine m;
     App& app = *m.app;
-    StartRain(app);
+    StartRain(app.rainDrops, app.platform);
     struct Pinned {
         std::size_t drop;
         std::int16_t x, head, tail;
@@ -89,7 +89,7 @@ TEST_F(RainStepTest, HeadPaintsOnlyBlackAndTailErasesOnlyMarkers) {
         drop() = {10, 50, 46};
         bg().at(10, 51) = c.headPixel;
         bg().at(10, 46) = c.tailPixel;
-        RainStep(app);
+        RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
         EXPECT_EQ(bg().at(10, 51), c.headAfter);
         EXPECT_EQ(bg().at(10, 46), c.tailAfter);
         EXPECT_EQ(drop().head, 51);
@@ -100,7 +100,7 @@ TEST_F(RainStepTest, HeadPaintsOnlyBlackAndTailErasesOnlyMarkers) {
 
 TEST_F(RainStepTest, HeadStopsAtTheBottomRow) {
     drop() = {20, 199, 196};
-    RainStep(app);
+    RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
     EXPECT_EQ(drop().head, 199);
     EXPECT_EQ(drop().tail, 197);
     EXPECT_EQ(bg().at(20, 199), kRainMarker);
@@ -108,7 +108,7 @@ TEST_F(RainStepTest, HeadStopsAtTheBottomRow) {
 
 TEST_F(RainStepTest, TailAboveTheScreenTouchesNothing) {
     drop() = {30, -1, -5};
-    RainStep(app);
+    RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
     EXPECT_EQ(drop().head, 0);
     EXPECT_EQ(drop().tail, -4);
     EXPECT_EQ(bg().at(30, 0), kRainMarker);
@@ -124,7 +124,7 @@ TEST_F(RainStepTest, EndedDropErasesItsMarkerAndRestarts) {
         const int tail = -Below(mirror, 5) - 3;
         const int x = Below(mirror, 320);  // drawn after the tail
         draws += 2;
-        RainStep(app);
+        RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
         EXPECT_EQ(bg().at(40, 199), under == kRainMarker ? 0 : under);
         EXPECT_EQ(drop().head, -1);
         EXPECT_EQ(drop().tail, tail);
@@ -136,7 +136,7 @@ TEST_F(RainStepTest, ClampedStartRestartsAtOnce) {
     // Head 205 with a gap of 3 became head 199, tail 199 at the start.
     drop() = {50, 199, 199};
     bg().at(50, 199) = 0;
-    RainStep(app);
+    RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
     EXPECT_EQ(drop().head, -1);
     EXPECT_EQ(bg().at(50, 199), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(RainStepTest, StreakFallsAndLeavesNothingBehind) {
     drop() = {60, -1, -5};
     bg().at(60, 120) = 3;  // a logo pixel in the way
     for (int step = 1; step <= 200; ++step) {
-        RainStep(app);
+        RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
         int lit = 0;
         for (int y = 0; y < kScreenHeight; ++y) lit += bg().at(60, y) == kRainMarker;
         if (step >= 5) {
@@ -153,7 +153,8 @@ TEST_F(RainStepTest, StreakFallsAndLeavesNothingBehind) {
         }
     }
     EXPECT_EQ(bg().at(60, 120), 3);
-    for (int step = 0; step < 120 && drop().head != -1; ++step) RainStep(app);
+    for (int step = 0; step < 120 && drop().head != -1; ++step)
+        RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
     EXPECT_EQ(drop().head, -1);
     for (int y = 0; y < kScreenHeight; ++y) EXPECT_EQ(bg().at(60, y), y == 120 ? 3 : 0) << y;
 }
@@ -162,7 +163,8 @@ TEST_F(RainStepTest, OverlappingDropsShareMarkers) {
     drop() = {70, 20, 17};
     app.rainDrops[2] = {70, 18, 15};
     for (int y = 15; y <= 20; ++y) bg().at(70, y) = kRainMarker;
-    RainStep(app);  // drop 1 paints 21 and erases 17, which drop 2 had painted
+    RainStep(app.rainDrops, app.backgroundBuffer,
+             app.platform);  // drop 1 paints 21 and erases 17, which drop 2 had painted
     EXPECT_EQ(bg().at(70, 21), kRainMarker);
     EXPECT_EQ(bg().at(70, 17), 0);
     EXPECT_EQ(bg().at(70, 15), 0);  // drop 2's own tail
@@ -175,8 +177,8 @@ TEST(Rain, ChangesOnlyBlackAndMarkers) {
     for (int i = 0; i < kScreenBytes; i += 3)
         app.backgroundBuffer.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + i % 15);
     const ScreenBuffer logo = app.backgroundBuffer;
-    StartRain(app);
-    for (int step = 0; step < 600; ++step) RainStep(app);
+    StartRain(app.rainDrops, app.platform);
+    for (int step = 0; step < 600; ++step) RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
     int markers = 0;
     for (int i = 0; i < kScreenBytes; ++i) {
         const auto before = logo.bytes[static_cast<std::size_t>(i)];
@@ -236,11 +238,11 @@ protected:
 struct Prediction {
     Prediction() {
         app.platform.setGraphicsMode();
-        LoadFont(app);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
         restore(app.store, kLogoRecord);
-        RenderAnsi(app, app.backgroundBuffer);
+        RenderAnsi(app.store, app.assets.cellPatterns, app.backgroundBuffer);
         logo = app.backgroundBuffer;
-        StartRain(app);
+        StartRain(app.rainDrops, app.platform);
         for (int i = 0; i < 80; ++i) ScrollDown(app.backgroundBuffer);
     }
     test::Machine m;
@@ -263,7 +265,7 @@ TEST_F(ScrollInAndRain, LogoSlidesEightyRowsThenRainFalls) {
     int lastRain = 0;
     for (int pass = 81; pass <= kPasses; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
-        RainStep(p.app);
+        RainStep(p.app.rainDrops, p.app.backgroundBuffer, p.app.platform);
         const ScreenBuffer shown = Background(pass);
         int rain = 0, mismatches = 0;
         for (int y = 0; y < kScreenHeight; ++y)

@@ -112,13 +112,13 @@ TEST(EventLoop, ArrivingAtATextBoxAnchorsAtTheEndOfItsSelection) {
     // Box 5 starts with its preset of 13 characters selected.
     Session tab(Repeat("Tab", 4));
     EXPECT_EQ(tab.app.focusNumber, 5);
-    EXPECT_EQ(tab.app.selectionAnchor, 13);
+    EXPECT_EQ(tab.app.editing.selectionAnchor, 13);
     Session past(Repeat("Tab", 5));
     EXPECT_EQ(past.app.focusNumber, 6);
-    EXPECT_EQ(past.app.selectionAnchor, 0);
+    EXPECT_EQ(past.app.editing.selectionAnchor, 0);
     Session back(Repeat("Tab", 5) + "S-Tab");
     EXPECT_EQ(back.app.focusNumber, 5);
-    EXPECT_EQ(back.app.selectionAnchor, 13);
+    EXPECT_EQ(back.app.editing.selectionAnchor, 13);
 }
 
 std::string BoxText(const Session& s, int box) {
@@ -139,7 +139,7 @@ TEST(EventLoop, TheTextBoxSeesTheShiftOfTheKeyItHandles) {
     const TextBox& box = s.app.forms.textBoxes[1];
     EXPECT_EQ(box.selstart, 1);
     EXPECT_EQ(box.sellength, 2);
-    EXPECT_EQ(s.app.selectionAnchor, 1);
+    EXPECT_EQ(s.app.editing.selectionAnchor, 1);
 }
 
 // Typing inside the last word of a full essay box pushes it to a sixth row:
@@ -149,11 +149,11 @@ TEST(EventLoop, TheEssayBoxKeepsTheCaretRowInView) {
     Session down(full);
     const TextBox& box = down.app.forms.textBoxes[16];
     EXPECT_EQ(box.topLine, 1);
-    EXPECT_EQ(box.caretRow, 5);
+    EXPECT_EQ(box.layout.caretRow, 5);
     EXPECT_EQ(box.redraw, 0);
     Session up(full + "Home");
     EXPECT_EQ(up.app.forms.textBoxes[16].topLine, 0);
-    EXPECT_EQ(up.app.forms.textBoxes[16].caretRow, 1);
+    EXPECT_EQ(up.app.forms.textBoxes[16].layout.caretRow, 1);
 }
 
 TEST(EventLoop, EscapeAbortsOnEveryForm) {
@@ -184,9 +184,9 @@ TEST(EventLoop, FormChangeFallsBackToTheLowestControlOfTheForm) {
     for (const int stale : {0, 1, 31}) {
         test::Machine machine;
         App& app = *machine.app;
-        LoadImages(app);
-        FormScriptParser(app.forms, app.store, app.imageOffsets);
-        LoadFont(app);
+        LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
         app.currentForm = 1;
         app.focusNumber = 17;
         app.forms.formFocus[2] = static_cast<std::int16_t>(stale);

@@ -15,8 +15,8 @@ namespace {
 class Painter : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadImages(app);
-        LoadFont(app);
+        LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
         FormTables& f = app.forms;
         f.formCount = 2;
         f.labelCount = 2;
@@ -41,7 +41,7 @@ protected:
         TextBox& t2 = f.textBoxes[2];
         t2.form = 2, t2.x = 86, t2.y = 120, t2.width = 10;
         t2.text.assign("");
-        f.pictures[1] = {1, 250, 110, app.imageOffsets[2], app.imageOffsets[1], kButtonNext, 0};
+        f.pictures[1] = {1, 250, 110, app.assets.imageOffsets[2], app.assets.imageOffsets[1], kButtonNext, 0};
         const char* captions[] = {"", "hirez", "ansi", "yes"};
         const std::int16_t forms[] = {0, 1, 1, 2};
         const std::int16_t xs[] = {0, 104, 140, 20};
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(Painter, PaintFormDrawsOnlyItsFormInTheUnfocusedLook) {
     app.forms.checks[2].value = -1;
-    PaintForm(app, 1, app.formBuffer);
+    PaintForm(app.assets, app.forms, 1, app.formBuffer);
     ScreenBuffer& b = app.formBuffer;
 
     // Single-line box at (86, 20), width 36: frame 86..304 x 20..30 in colour 11.
@@ -105,8 +105,8 @@ TEST_F(Painter, PaintFormDrawsOnlyItsFormInTheUnfocusedLook) {
 
     // The picture in its unfocused image.
     ScreenBuffer expected;
-    DrawSprite(expected, app.imageStore, app.imageOffsets[1], 250, 110);
-    const SpriteSize size = SpriteSizeAt(app.imageStore, app.imageOffsets[1]);
+    DrawSprite(expected, app.assets.imageStore, app.assets.imageOffsets[1], 250, 110);
+    const SpriteSize size = SpriteSizeAt(app.assets.imageStore, app.assets.imageOffsets[1]);
     ASSERT_GT(size.width * size.height, 0);
     for (int y = 110; y < 110 + size.height; ++y)
         for (int x = 250; x < 250 + size.width; ++x)
@@ -127,9 +127,9 @@ TEST_F(Painter, CheckBoxLooks) {
         ClearBuffer(app.formBuffer);
         app.forms.checks[1].value = c.value;
         if (c.phase < 0)
-            DrawCheckBox(app, app.formBuffer, 1);
+            DrawCheckBox(app.assets.textFont, app.formBuffer, app.forms.checks[1]);
         else
-            DrawCheckBoxFocused(app, app.formBuffer, 1, c.phase);
+            DrawCheckBoxFocused(app.assets.textFont, app.formBuffer, app.forms.checks[1], c.phase);
         EXPECT_EQ(CheckColours(1), std::set<int>{c.colour}) << c.value << " phase " << c.phase;
     }
 }
@@ -137,7 +137,7 @@ TEST_F(Painter, CheckBoxLooks) {
 TEST_F(Painter, FocusedCheckBoxClearsItsRowsButTheLast) {
     // "hirez" at (104, 60): five cells, 104..134 x 60..65 cleared; row 66 kept.
     FillRect(app.formBuffer, 100, 55, 140, 70, 3);
-    DrawCheckBoxFocused(app, app.formBuffer, 1, 1);
+    DrawCheckBoxFocused(app.assets.textFont, app.formBuffer, app.forms.checks[1], 1);
     EXPECT_EQ(Colours(104, 60, 134, 65), std::set<int>{9});
     EXPECT_EQ(Colours(104, 66, 134, 66), (std::set<int>{3, 9}));
     EXPECT_EQ(app.formBuffer.at(103, 60), 3);
@@ -145,7 +145,7 @@ TEST_F(Painter, FocusedCheckBoxClearsItsRowsButTheLast) {
 
     // The unfocused look clears nothing: the caption is drawn over what is there.
     FillRect(app.formBuffer, 100, 55, 140, 70, 3);
-    DrawCheckBox(app, app.formBuffer, 1);
+    DrawCheckBox(app.assets.textFont, app.formBuffer, app.forms.checks[1]);
     EXPECT_EQ(Colours(104, 60, 134, 65), (std::set<int>{3, 11}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(Painter, PeriodsByKind) {
 }
 
 TEST_F(Painter, MovingTheFocusRepaintsBothChecksAtOnce) {
-    PaintForm(app, 1, app.formBuffer);
+    PaintForm(app.assets, app.forms, 1, app.formBuffer);
     app.focusNumber = 4;
     BlinkFocus(app);
     EXPECT_EQ(CheckColours(1), std::set<int>{9});
@@ -232,7 +232,7 @@ TEST_F(Painter, AControlOfAnotherFormIsNotPutBack) {
     // The form changes: the buffer is cleared and form 2 painted, focus on its check box.
     app.currentForm = 2;
     ClearBuffer(app.formBuffer);
-    PaintForm(app, 2, app.formBuffer);
+    PaintForm(app.assets, app.forms, 2, app.formBuffer);
     app.focusNumber = 6;
     BlinkFocus(app);
     EXPECT_EQ(Colours(0, 0, 319, 100), std::set<int>{});
@@ -255,7 +255,7 @@ TEST_F(Painter, AToggleShowsAtTheNextPlainPhase) {
 }
 
 TEST_F(Painter, AQuietCallDrawsNothing) {
-    PaintForm(app, 1, app.formBuffer);
+    PaintForm(app.assets, app.forms, 1, app.formBuffer);
     app.focusNumber = 3;
     BlinkFocus(app);
     for (int k = 1; k <= 11; ++k) {

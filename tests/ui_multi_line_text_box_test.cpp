@@ -135,20 +135,23 @@ struct Essay : TextBoxBench {
 TEST(Essay, CaretAfterRowBreakBlankStandsOutsideTheFrame) {
     Essay e;
     e.type(Typing(kEightWords + " "));
-    EXPECT_EQ(e.essay.caretRow, 1);
-    EXPECT_EQ(e.essay.caretColumn, 48);
+    EXPECT_EQ(e.essay.layout.caretRow, 1);
+    EXPECT_EQ(e.essay.layout.caretColumn, 48);
     ClearBuffer(e.app.formBuffer);
-    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    DrawFocusedTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
     for (int y = 62; y <= 68; ++y) EXPECT_EQ(e.app.formBuffer.at(309, y), 15) << y;
     EXPECT_EQ(e.app.formBuffer.at(304, 65), 11);  // the frame's right side
     e.type(Typing("i"));
-    EXPECT_EQ(e.essay.caretRow, 2);
-    EXPECT_EQ(e.essay.caretColumn, 1);
+    EXPECT_EQ(e.essay.layout.caretRow, 2);
+    EXPECT_EQ(e.essay.layout.caretColumn, 1);
     // The next drawing, focused or not, takes the caret away again.
-    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    DrawFocusedTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
     for (int y = 62; y <= 68; ++y) EXPECT_EQ(e.app.formBuffer.at(309, y), 0) << y;
     e.type("BS");
-    DrawTextBox(e.app, e.app.formBuffer, kEssay);
+    DrawTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                e.app.forms.longTexts[kEssay]);
     for (int y = 62; y <= 68; ++y) EXPECT_EQ(e.app.formBuffer.at(309, y), 0) << y;
 }
 
@@ -157,8 +160,8 @@ TEST(Essay, FullBoxTakesTwoHundredThirtyEightCharacters) {
     e.type(Repeat(Typing("aaaaa ") + " ", 50));
     EXPECT_EQ(e.words, Repeat("aaaaa ", 39) + "aaaa");
     EXPECT_EQ(e.words.size(), 238u);
-    EXPECT_EQ(e.essay.caretRow, 5);
-    EXPECT_EQ(e.essay.caretColumn, 46);
+    EXPECT_EQ(e.essay.layout.caretRow, 5);
+    EXPECT_EQ(e.essay.layout.caretColumn, 46);
     EXPECT_EQ(e.essay.topLine, 0);
     e.type(Typing("b"));  // refused at column w - 1 of the last row
     EXPECT_EQ(e.words.size(), 238u);
@@ -170,20 +173,21 @@ TEST(Essay, TypingInsideTheLastWordScrollsToASixthRow) {
     e.type("Left Left Left " + Typing("xy"));
     EXPECT_EQ(WrapRows(e.words, 47).size(), 6u);
     EXPECT_EQ(e.essay.topLine, 1);
-    EXPECT_EQ(e.essay.caretRow, 5);
-    EXPECT_EQ(e.essay.caretColumn, 3);  // the moved word "axyaaa", caret after y
+    EXPECT_EQ(e.essay.layout.caretRow, 5);
+    EXPECT_EQ(e.essay.layout.caretColumn, 3);  // the moved word "axyaaa", caret after y
 
     // The window shows rows 2 to 6: window row 1 is drawn as row 2 alone would be.
     ScreenBuffer expected;
-    DrawText(e.app.textFont, expected, Slice(e.words, 48, 47), 22, 62, 0);
-    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    DrawText(e.app.assets.textFont, expected, Slice(e.words, 48, 47), 22, 62, 0);
+    DrawFocusedTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
     for (int y = 62; y < 69; ++y)
         for (int x = 22; x < 304; ++x)
             ASSERT_EQ(e.app.formBuffer.at(x, y), expected.at(x, y)) << x << "," << y;
 
     e.type("Home");  // back to the top: the window follows one row per pass
     EXPECT_EQ(e.essay.topLine, 0);
-    EXPECT_EQ(e.essay.caretRow, 1);
+    EXPECT_EQ(e.essay.layout.caretRow, 1);
 }
 
 TEST(Essay, UpKeepsTheColumnOrGoesToTheEndOfAShorterRow) {
@@ -191,7 +195,7 @@ TEST(Essay, UpKeepsTheColumnOrGoesToTheEndOfAShorterRow) {
     e.type(Typing(kEightWords + " iiiii jjjjj kkkkk lllll mmmmm nnnnn"));
     e.type(CaretTo(48 + 10) + " Up");
     EXPECT_EQ(e.essay.selstart, 10);
-    EXPECT_EQ(e.essay.caretRow, 1);
+    EXPECT_EQ(e.essay.layout.caretRow, 1);
     e.essay.redraw = 0;
     e.type("Up");  // window row 1
     EXPECT_EQ(e.essay.selstart, 10);
@@ -224,7 +228,7 @@ TEST(Essay, ShiftUp) {
         e.type(c.keys);
         EXPECT_EQ(e.essay.selstart, c.s) << c.name;
         EXPECT_EQ(e.essay.sellength, c.l) << c.name;
-        EXPECT_EQ(e.app.selectionAnchor, c.a) << c.name;
+        EXPECT_EQ(e.app.editing.selectionAnchor, c.a) << c.name;
     }
 }
 
@@ -252,18 +256,19 @@ TEST(ParagraphBox, EnterTwiceLeavesAnEmptyRow) {
     const int box = AddParagraphBox(bench.app);
     bench.keys(box, Typing("ab") + " Enter Enter " + Typing("cd"));
     EXPECT_EQ(bench.longText(box), "ab\r\rcd");
-    EXPECT_EQ(bench.box(box).caretRow, 3);
-    EXPECT_EQ(bench.box(box).caretColumn, 2);
+    EXPECT_EQ(bench.box(box).layout.caretRow, 3);
+    EXPECT_EQ(bench.box(box).layout.caretColumn, 2);
     bench.keys(box, "Left Left BS");  // a break is removed like any character
     EXPECT_EQ(bench.longText(box), "ab\rcd");
-    EXPECT_EQ(bench.box(box).caretRow, 2);
+    EXPECT_EQ(bench.box(box).layout.caretRow, 2);
 
     // Row 3 is drawn at y + 8 * 3 - 6 even though row 2 is empty.
     TextBoxBench other;
     const int box2 = AddParagraphBox(other.app);
     other.keys(box2, Typing("ab") + " Enter Enter " + Typing("cd"));
     ClearBuffer(other.app.formBuffer);
-    DrawTextBox(other.app, other.app.formBuffer, box2);
+    DrawTextBox(other.app.assets.textFont, other.app.formBuffer, other.app.forms.textBoxes[box2],
+                other.app.forms.longTexts[box2]);
     EXPECT_EQ(other.app.formBuffer.at(22, 110 + 18), 11);  // 'c' row 1 "####."
 }
 
@@ -280,7 +285,7 @@ TEST(ParagraphBox, LockedLastRowRefusesEnterAndTypingAtItsEnd) {
 TEST(Essay, ClipboardWorksOnTheEssay) {
     Essay e;
     e.type(Typing("why i want in") + Repeat(" S-Left", 7) + " S-Del");
-    EXPECT_EQ(e.app.clipboardText, "want in");
+    EXPECT_EQ(e.app.editing.clipboardText, "want in");
     EXPECT_EQ(e.words, "why i ");
     e.keys(1, "C-v");
     EXPECT_EQ(e.text(1), "want in");
@@ -288,10 +293,10 @@ TEST(Essay, ClipboardWorksOnTheEssay) {
     EXPECT_EQ(e.words, "want inwhy i ");
     EXPECT_EQ(e.essay.selstart, 7);
     e.type("S-End C-c");
-    EXPECT_EQ(e.app.clipboardText, "why i ");
+    EXPECT_EQ(e.app.editing.clipboardText, "why i ");
     e.type("Home S-Right C-x");
     EXPECT_EQ(e.words, "ant inwhy i ");
-    EXPECT_EQ(e.app.clipboardText, "w");
+    EXPECT_EQ(e.app.editing.clipboardText, "w");
     e.type("End S-Ins C-Ins");
     EXPECT_EQ(e.words, "ant inwhy i w");
     EXPECT_EQ(e.essay.selstart, 13);
@@ -301,7 +306,8 @@ TEST(Essay, SelectionFromColumnZeroStartsAtTheGapBeforeIt) {
     Essay e;
     e.type(Typing("hello world") + " Home S-Right S-Right S-Right");
     ClearBuffer(e.app.formBuffer);
-    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    DrawFocusedTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
     EXPECT_EQ(e.app.formBuffer.at(20, 62), 11);  // frame
     EXPECT_EQ(e.app.formBuffer.at(21, 62), 15);  // x + 1
     EXPECT_EQ(e.app.formBuffer.at(39, 62), 15);  // to x + 1 + 6 * 3, the gap after the third cell
@@ -315,7 +321,8 @@ TEST(Essay, SelectionOverRowsFillsOnlyTheFirst) {
     e.type(Typing(kEightWords + " iiiii jjjjj") + " " + CaretTo(40) +
            Repeat(" S-Right", 16));  // to row 2 col 8
     ClearBuffer(e.app.formBuffer);
-    DrawFocusedTextBox(e.app, e.app.formBuffer, kEssay, 1);
+    DrawFocusedTextBox(e.app.assets.textFont, e.app.formBuffer, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
     const ScreenBuffer& b = e.app.formBuffer;
     EXPECT_EQ(b.at(22 + 6 * 40 - 1, 62), 15);  // row 1: fill from the selection's start
     EXPECT_EQ(b.at(22 + 6 * 44 + 5, 67), 15);  // a gap column further right
@@ -335,8 +342,9 @@ TEST(Essay, SelectionAfterARowBreakBlankStaysInTheBox) {
     ASSERT_EQ(e.essay.selstart, 48);
     ASSERT_EQ(e.essay.sellength, 1);
     ScreenBuffer selected, plain;
-    DrawFocusedTextBox(e.app, selected, kEssay, 1);
-    DrawTextBox(e.app, plain, kEssay);
+    DrawFocusedTextBox(e.app.assets.textFont, selected, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 1);
+    DrawTextBox(e.app.assets.textFont, plain, e.app.forms.textBoxes[kEssay], e.app.forms.longTexts[kEssay]);
     for (int y = 60; y < 70; ++y)
         for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(selected.at(x, y), plain.at(x, y)) << x << "," << y;
     EXPECT_EQ(selected.at(304, 65), 11);  // the frame
@@ -348,11 +356,12 @@ TEST(Essay, UnfocusedDrawingMatchesTheFocusedOneWithoutCaret) {
     e.type(Typing(kEightWords + " iiiii jjjjj"));
     const TextBox before = e.essay;
     ScreenBuffer focused, plain;
-    DrawFocusedTextBox(e.app, focused, kEssay, 0);
+    DrawFocusedTextBox(e.app.assets.textFont, focused, e.app.forms.textBoxes[kEssay],
+                       e.app.forms.longTexts[kEssay], 0);
     e.essay.selstart = 3;  // the plain drawing records no layout
-    DrawTextBox(e.app, plain, kEssay);
-    EXPECT_EQ(e.essay.caretColumn, before.caretColumn);
-    EXPECT_EQ(e.essay.caretRow, before.caretRow);
+    DrawTextBox(e.app.assets.textFont, plain, e.app.forms.textBoxes[kEssay], e.app.forms.longTexts[kEssay]);
+    EXPECT_EQ(e.essay.layout.caretColumn, before.layout.caretColumn);
+    EXPECT_EQ(e.essay.layout.caretRow, before.layout.caretRow);
     EXPECT_TRUE(focused.bytes == plain.bytes);
 }
 
@@ -362,7 +371,8 @@ TEST(ParagraphBox, ScrollBarTroughAndThumb) {
     bench.keys(box,
                Typing("a") + " Enter " + Typing("b") + " Enter " + Typing("c") + " Enter " + Typing("d"));
     ClearBuffer(bench.app.formBuffer);
-    DrawTextBox(bench.app, bench.app.formBuffer, box);
+    DrawTextBox(bench.app.assets.textFont, bench.app.formBuffer, bench.app.forms.textBoxes[box],
+                bench.app.forms.longTexts[box]);
     const ScreenBuffer& b = bench.app.formBuffer;
     EXPECT_EQ(b.at(196, 115), 11);                                         // the bar's frame, x + 6w - 4
     for (int y = 112; y < 112 + 32; ++y) EXPECT_EQ(b.at(199, y), 7) << y;  // 4 rows: 32 pixels

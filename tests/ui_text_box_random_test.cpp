@@ -77,11 +77,11 @@ TEST(TextBoxRandom, EveryKeyKeepsTheInvariants) {
         Key key = pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))];
         key.shift = below(3) == 0;
         key.ctrl = below(8) == 0;
-        TextBoxKey(bench.app, n, key);
+        TextBoxKey(bench.app.forms.textBoxes[n], bench.app.forms.longTexts[n], bench.app.editing, key);
         bench.settle(below(2));
 
         const TextBox& b = bench.box(n);
-        const int s = b.selstart, l = b.sellength, a = bench.app.selectionAnchor;
+        const int s = b.selstart, l = b.sellength, a = bench.app.editing.selectionAnchor;
         SCOPED_TRACE("step " + std::to_string(step) + " box " + std::to_string(n) + " key " +
                      std::to_string(static_cast<unsigned char>(key.text.back())));
         ASSERT_GE(s, 0);
@@ -97,15 +97,17 @@ TEST(TextBoxRandom, EveryKeyKeepsTheInvariants) {
             const std::string& text = bench.longText(n);
             ASSERT_LE(s + l, static_cast<int>(text.size()));
             ASSERT_LE(static_cast<int>(text.size()), kLongTextLimit);
-            ASSERT_GE(b.caretRow, 1);
-            ASSERT_LE(b.caretRow, b.height);
+            ASSERT_GE(b.layout.caretRow, 1);
+            ASSERT_LE(b.layout.caretRow, b.height);
         }
 
         probe.bytes.fill(kUntouched);
-        DrawFocusedTextBox(bench.app, probe, n, below(2));
+        DrawFocusedTextBox(bench.app.assets.textFont, probe, bench.app.forms.textBoxes[n],
+                           bench.app.forms.longTexts[n], below(2));
         ASSERT_TRUE(OnlyInside(probe, BoxRect(b))) << "focused drawing left the box";
         probe.bytes.fill(kUntouched);
-        DrawTextBox(bench.app, probe, n);
+        DrawTextBox(bench.app.assets.textFont, probe, bench.app.forms.textBoxes[n],
+                    bench.app.forms.longTexts[n]);
         ASSERT_TRUE(OnlyInside(probe, BoxRect(b))) << "plain drawing left the box";
     }
 }

@@ -166,8 +166,8 @@ TEST_P(KeyTable, EndsAsExpected) {
     EXPECT_EQ(bench.text(box), c.text);
     EXPECT_EQ(b.selstart, c.s);
     EXPECT_EQ(b.sellength, c.l);
-    EXPECT_EQ(bench.app.selectionAnchor, c.a);
-    EXPECT_EQ(bench.app.clipboardText, c.clipboard);
+    EXPECT_EQ(bench.app.editing.selectionAnchor, c.a);
+    EXPECT_EQ(bench.app.editing.clipboardText, c.clipboard);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextBox, KeyTable, testing::ValuesIn(kKeyCases),
@@ -176,15 +176,16 @@ INSTANTIATE_TEST_SUITE_P(TextBox, KeyTable, testing::ValuesIn(kKeyCases),
 TEST(TextBoxKeys, RefusedKeysAndMovesAskForRedrawAsSpecified) {
     TextBoxBench bench;
     bench.focus(5);
-    TextBoxKey(bench.app, 5, Key{"x"});
+    const auto key = [&](const Key& k) { TextBoxKey(bench.box(5), bench.longText(5), bench.app.editing, k); };
+    key(Key{"x"});
     EXPECT_EQ(bench.box(5).redraw, 0);  // a refused character changes nothing
-    TextBoxKey(bench.app, 5, Key{std::string("\0K", 2)});
+    key(Key{std::string("\0K", 2)});
     EXPECT_EQ(bench.box(5).redraw, -1);
     bench.box(5).redraw = 0;
-    TextBoxKey(bench.app, 5, Key{std::string("\0P", 2)});  // Down
-    TextBoxKey(bench.app, 5, Key{std::string("\0H", 2)});  // Up
-    TextBoxKey(bench.app, 5, Key{"\r"});
-    TextBoxKey(bench.app, 5, Key{"\x1b"});
+    key(Key{std::string("\0P", 2)});  // Down
+    key(Key{std::string("\0H", 2)});  // Up
+    key(Key{"\r"});
+    key(Key{"\x1b"});
     EXPECT_EQ(bench.box(5).redraw, 0);
     EXPECT_EQ(bench.box(5).selstart, 0);
 }
@@ -218,7 +219,7 @@ TEST(CommitNumber, SaturatesOutsideThirtyTwoBitsBeforeTheBounds) {
         b.text.assign(c.text);
         b.minval = c.minval;
         b.maxval = c.maxval;
-        CommitNumber(bench.app, 1);
+        CommitNumber(bench.app.forms.textBoxes[1]);
         EXPECT_EQ(bench.text(1), c.result) << c.text;
         EXPECT_EQ(b.text.view().size(), 64u);
         EXPECT_EQ(b.redraw, 0);
@@ -228,7 +229,7 @@ TEST(CommitNumber, SaturatesOutsideThirtyTwoBitsBeforeTheBounds) {
 TEST(CommitNumber, LeavesTextOfOtherBoxes) {
     TextBoxBench bench;
     bench.keys(1, R"("12.5")");
-    CommitNumber(bench.app, 1);
+    CommitNumber(bench.app.forms.textBoxes[1]);
     EXPECT_EQ(bench.text(1), "12.5");
 }
 
@@ -242,7 +243,7 @@ TEST(DrawTextBox, FrameAndTextOfAnUnfocusedBox) {
     DrawBench d;
     d.keys(1, R"("ab")");
     ClearBuffer(d.buffer);
-    DrawTextBox(d.app, d.buffer, 1);
+    DrawTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1], d.app.forms.longTexts[1]);
     EXPECT_EQ(d.at(86, 20), 11);   // frame, colour 0's table entry
     EXPECT_EQ(d.at(304, 30), 11);  // x + 6 * 36 + 2, y + 10
     EXPECT_EQ(d.at(88, 22), 11);   // 'a' row 1 "###.."
@@ -257,7 +258,8 @@ TEST(DrawFocusedTextBox, CaretFollowsThePhase) {
     const int cx = 86 + 2 + 6 * 2;
     for (int phase : {1, 0}) {
         ClearBuffer(d.buffer);
-        DrawFocusedTextBox(d.app, d.buffer, 1, phase);
+        DrawFocusedTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1],
+                           d.app.forms.longTexts[1], phase);
         for (int y = 20; y <= 30; ++y) {
             const int want = y >= 22 && y <= 28 ? 15 * phase : (y == 20 || y == 30 ? 11 : 0);
             EXPECT_EQ(d.at(cx - 1, y), want) << "phase " << phase << " y " << y;
@@ -269,7 +271,8 @@ TEST(DrawFocusedTextBox, SelectionIsAWhiteFillWithInverseGlyphs) {
     DrawBench d;
     d.keys(1, R"("abcd" Left S-Left S-Left)");  // bc selected
     ClearBuffer(d.buffer);
-    DrawFocusedTextBox(d.app, d.buffer, 1, 1);
+    DrawFocusedTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1], d.app.forms.longTexts[1],
+                       1);
     const int cx = 86 + 2 + 6;
     EXPECT_EQ(d.at(cx - 1, 21), 15);          // from the gap before 'b'
     EXPECT_EQ(d.at(86 + 1 + 6 * 3, 29), 15);  // to the gap after 'c', rows y + 1 .. y + 9
@@ -285,7 +288,8 @@ TEST(DrawFocusedTextBox, TrailingBlankSelectionDrawsNothingAfterIt) {
     DrawBench d;
     d.keys(1, R"("ab " S-Left)");
     ClearBuffer(d.buffer);
-    DrawFocusedTextBox(d.app, d.buffer, 1, 1);
+    DrawFocusedTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1], d.app.forms.longTexts[1],
+                       1);
     for (int x = 86 + 2 + 6 * 2 - 1; x <= 86 + 1 + 6 * 3; ++x) EXPECT_EQ(d.at(x, 25), 15) << x;
     for (int x = 86 + 2 + 6 * 3; x < 86 + 6 * 36 + 2; ++x) EXPECT_EQ(d.at(x, 25), 0) << x;
 }
@@ -293,9 +297,11 @@ TEST(DrawFocusedTextBox, TrailingBlankSelectionDrawsNothingAfterIt) {
 TEST(DrawFocusedTextBox, ClearsWhatTheBoxShowedBefore) {
     DrawBench d;
     d.keys(1, R"("abc")");
-    DrawFocusedTextBox(d.app, d.buffer, 1, 1);
+    DrawFocusedTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1], d.app.forms.longTexts[1],
+                       1);
     d.keys(1, "BS BS BS");
-    DrawFocusedTextBox(d.app, d.buffer, 1, 0);
+    DrawFocusedTextBox(d.app.assets.textFont, d.buffer, d.app.forms.textBoxes[1], d.app.forms.longTexts[1],
+                       0);
     for (int y = 21; y < 30; ++y)
         for (int x = 87; x < 304; ++x) ASSERT_EQ(d.at(x, y), 0) << x << "," << y;
 }

@@ -3,14 +3,14 @@
 
 namespace velm {
 
-struct App;
+class Platform;
 struct Palette;
 
-void BlackOutBaseColours(App& app);
-void SetPalette(App& app, const Palette& palette);
-void FadeFromWhite(App& app, const Palette& palette);
-void DimPalette(App& app, const Palette& palette);
+void BlackOutBaseColours(Platform& platform);
+void SetPalette(Platform& platform, const Palette& palette);
+void FadeFromWhite(Platform& platform, const Palette& palette);
+void DimPalette(Platform& platform, const Palette& palette);
 // The logo's palette from white, a pause, dimmed, then the forms' palette.
-void IntroFade(App& app);
+void IntroFade(Platform& platform, const Palette& logoPalette, const Palette& formPalette);
 
 }  // namespace velm

@@ -20,34 +20,35 @@ namespace {
 constexpr int kTicksBeforeIntro = 15;
 
 void StartUp(App& app) {
-    LoadImages(app);  // before the parser: the script stores image positions
-    FormScriptParser(app.forms, app.store, app.imageOffsets);
+    LoadImages(app.store, app.assets.imageStore,
+               app.assets.imageOffsets);  // before the parser: the script stores image positions
+    FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
     app.platform.setGraphicsMode();
-    BlackOutBaseColours(app);
-    LoadFont(app);
+    BlackOutBaseColours(app.platform);
+    LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
     restore(app.store, kLogoRecord);
-    RenderAnsi(app, app.backgroundBuffer);
+    RenderAnsi(app.store, app.assets.cellPatterns, app.backgroundBuffer);
     CopyBuffer(app.backgroundBuffer, app.platform.screen());
-    LoadPalettes(app);
-    WaitTicks(app, kTicksBeforeIntro);
-    IntroFade(app);
+    LoadPalettes(app.store, app.assets.formPalette, app.assets.logoPalette);
+    WaitTicks(app.platform, kTicksBeforeIntro);
+    IntroFade(app.platform, app.assets.logoPalette, app.assets.formPalette);
 
     app.currentForm = 1;
     app.focusNumber = 1;
     ClearBuffer(app.formBuffer);
-    PaintForm(app, app.currentForm, app.formBuffer);
+    PaintForm(app.assets, app.forms, app.currentForm, app.formBuffer);
     Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
 
     app.scrollInCount = 0;
     if (app.forms.formFocus.size() > 1) app.focusNumber = app.forms.formFocus[1];
-    StartRain(app);
+    StartRain(app.rainDrops, app.platform);
 }
 
 }  // namespace
 
 void AbortProgram(App& app) {
     app.platform.setTextMode();
-    ShowClosingTextScreen(app);
+    ShowClosingTextScreen(app.store, app.platform);
     app.platform.printText("velmire.appgen: aborted.", true);
 }
 
@@ -56,7 +57,7 @@ int RunProgram(App& app) {
         StartUp(app);
         if (RunEventLoop(app) == LoopEnd::Quit) {
             // Shift+Tab leaves a number as typed; the file holds it as Tab would.
-            CommitAllNumbers(app);
+            CommitAllNumbers(app.forms);
             FinishApplication(app);  // never returns
         }
         AbortProgram(app);

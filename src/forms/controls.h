@@ -40,6 +40,14 @@ struct Label {
     std::int16_t colour = 0;
 };
 
+// Where a multi-line box's caret and text end stood when it was last drawn
+// with the focus: a cache of its layout for the keys and the event loop.
+struct TextBoxLayout {
+    std::int16_t caretPrevLineStart = 0, caretPrevLineLength = 0, caretColumn = 0, caretRow = 0,
+                 caretLineStart = 0;
+    std::int16_t endPrevLineStart = 0, endPrevLineLength = 0, endColumn = 0, endRow = 0, endLineStart = 0;
+};
+
 struct TextBox {
     std::int16_t form = 0;
     std::int16_t x = 0, y = 0;
@@ -56,9 +64,7 @@ struct TextBox {
     std::int16_t multiparagraph = 0;
     std::int16_t topLine = 0;
     std::int16_t redraw = 0;
-    std::int16_t caretPrevLineStart = 0, caretPrevLineLength = 0, caretColumn = 0, caretRow = 0,
-                 caretLineStart = 0;
-    std::int16_t endPrevLineStart = 0, endPrevLineLength = 0, endColumn = 0, endRow = 0, endLineStart = 0;
+    TextBoxLayout layout;
 };
 
 struct CheckBox {

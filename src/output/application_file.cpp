@@ -162,7 +162,7 @@ void FinishApplication(App& app) {
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);
 
-    ShowClosingTextScreen(app);
+    ShowClosingTextScreen(app.store, app.platform);
     app.platform.printText("velmire.appgen: zip.up.//" + name + "//.and.at.least.2.pieces.of.art..", true);
     app.platform.printText(std::string(16, ' ') + "..and.send.to.//" + kSubmissionAddress + "//...", true);
     EndProgram(0);

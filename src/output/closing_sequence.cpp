@@ -24,9 +24,9 @@ void StoreByte(ClosingFont& font, std::size_t& p, int value) {
 }
 
 // Waits for the next tick after `stored` and stores the clock anew.
-void NextTick(App& app, std::int64_t& stored) {
-    WaitForTick(app, stored);
-    stored = app.platform.clock();
+void NextTick(Platform& platform, std::int64_t& stored) {
+    WaitForTick(platform, stored);
+    stored = platform.clock();
 }
 
 void DrawMessage(App& app, const ClosingFont& font) {
@@ -41,9 +41,9 @@ void DrawMessage(App& app, const ClosingFont& font) {
         if (k > 0 && k < font.index.size()) DrawSprite(app.platform.screen(), font.area, font.index[k], x, y);
         for (const int frequency : kGlyphTones) app.platform.tone(frequency, kToneTicks);
         const int pause = static_cast<int>(app.platform.random() * kPauseChoices) + 1;
-        for (int i = 0; i < pause; ++i) NextTick(app, stored);
+        for (int i = 0; i < pause; ++i) NextTick(app.platform, stored);
     }
-    for (int i = 0; i < kSettleTicks; ++i) NextTick(app, stored);
+    for (int i = 0; i < kSettleTicks; ++i) NextTick(app.platform, stored);
 }
 
 // The message drifts upwards and fades through the greys.
@@ -54,44 +54,44 @@ void RiseAsSmoke(App& app) {
         const std::int64_t stored = app.platform.clock();
         BlurUp(app.backgroundBuffer);
         CopyBuffer(app.backgroundBuffer, screen);
-        WaitForTick(app, stored);
+        WaitForTick(app.platform, stored);
     }
 }
 
 void ConsumeOneKey(App& app) {
-    while (!app.platform.keyWaiting()) WaitForTick(app, app.platform.clock());
+    while (!app.platform.keyWaiting()) WaitForTick(app.platform, app.platform.clock());
     app.platform.pollKey();
 }
 
 }  // namespace
 
-void LoadClosingFont(App& app, ClosingFont& font) {
-    restore(app.store, kClosingFontRecord);
-    font.alphabet = readText(app.store);
+void LoadClosingFont(DataStore& store, ClosingFont& font) {
+    restore(store, kClosingFontRecord);
+    font.alphabet = readText(store);
     font.area.fill(0);
     font.index.assign(font.alphabet.size() + 1, 0);
     std::size_t p = 0;
     for (std::size_t i = 1; i <= font.alphabet.size(); ++i) {
-        const int width = readInt(app.store);
-        const int height = readInt(app.store);
+        const int width = readInt(store);
+        const int height = readInt(store);
         font.index[i] = static_cast<std::int16_t>(p);
         StoreByte(font, p, width & 0xFF);
         StoreByte(font, p, (width >> 8) & 0xFF);
         StoreByte(font, p, height & 0xFF);
         StoreByte(font, p, (height >> 8) & 0xFF);
-        for (int n = 0; n < width * height; ++n) StoreByte(font, p, readInt(app.store));
+        for (int n = 0; n < width * height; ++n) StoreByte(font, p, readInt(store));
     }
 }
 
-void SetGreyRamp(App& app) {
-    for (int i = 0; i < 256; ++i) app.platform.setPaletteEntry(i, i / 4, i / 4, i / 4);
+void SetGreyRamp(Platform& platform) {
+    for (int i = 0; i < 256; ++i) platform.setPaletteEntry(i, i / 4, i / 4, i / 4);
 }
 
 void PlayClosingAnimation(App& app) {
     const auto font = std::make_unique<ClosingFont>();  // lives only for the animation
-    LoadClosingFont(app, *font);
+    LoadClosingFont(app.store, *font);
     ClearBuffer(app.platform.screen());  // before the ramp, so the first glyph shows on black
-    SetGreyRamp(app);
+    SetGreyRamp(app.platform);
     try {
         DrawMessage(app, *font);
         RiseAsSmoke(app);
@@ -101,15 +101,15 @@ void PlayClosingAnimation(App& app) {
     }
 }
 
-void ShowClosingTextScreen(App& app) {
-    restore(app.store, kClosingScreenRecord);
+void ShowClosingTextScreen(DataStore& store, Platform& platform) {
+    restore(store, kClosingScreenRecord);
     // Byte offsets 640..2559 of the text screen: rows 5 to 16, two bytes a cell.
     for (int cell = 320; cell < 1280; ++cell) {
-        const auto character = static_cast<std::uint8_t>(readInt(app.store));
-        const auto attribute = static_cast<std::uint8_t>(readInt(app.store));
-        app.platform.writeTextCell(cell / 80 + 1, cell % 80 + 1, character, attribute);
+        const auto character = static_cast<std::uint8_t>(readInt(store));
+        const auto attribute = static_cast<std::uint8_t>(readInt(store));
+        platform.writeTextCell(cell / 80 + 1, cell % 80 + 1, character, attribute);
     }
-    app.platform.moveCursor(18, 1);
+    platform.moveCursor(18, 1);
 }
 
 }  // namespace velm

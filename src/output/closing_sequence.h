@@ -9,6 +9,8 @@
 namespace velm {
 
 struct App;
+struct DataStore;
+class Platform;
 
 inline constexpr std::size_t kClosingFontBytes = 2004;
 
@@ -21,15 +23,15 @@ struct ClosingFont {
 };
 
 // Reads the closing font from its records.
-void LoadClosingFont(App& app, ClosingFont& font);
+void LoadClosingFont(DataStore& store, ClosingFont& font);
 
 // Palette entry i becomes grey i / 4: the message's glyphs and smoke.
-void SetGreyRamp(App& app);
+void SetGreyRamp(Platform& platform);
 
 // Writes the message glyph by glyph with beeps, lets it rise as smoke, then
 // waits for one key and consumes it.
 void PlayClosingAnimation(App& app);
 // Fills text rows 5 to 16 with the closing picture; cursor to row 18.
-void ShowClosingTextScreen(App& app);
+void ShowClosingTextScreen(DataStore& store, Platform& platform);
 
 }  // namespace velm

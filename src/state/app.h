@@ -32,6 +32,22 @@ struct BlinkState {
     std::int16_t blinkPhase = 0;
 };
 
+// What start-up reads from the records; nothing changes it afterwards.
+struct Assets {
+    CellPatternTable cellPatterns;
+    Palette formPalette;  // forms over the dimmed logo
+    Palette logoPalette;  // the logo alone, for the intro
+    TextFont textFont;
+    ImageStore imageStore{};
+    ImageOffsets imageOffsets{};
+};
+
+// The selection's fixed end and the clipboard, shared by every text box.
+struct Editing {
+    std::int16_t selectionAnchor = 0;
+    std::string clipboardText;
+};
+
 struct App {
     explicit App(Platform& p) : platform(p) {}
     App(const App&) = delete;
@@ -39,25 +55,18 @@ struct App {
 
     Platform& platform;
     DataStore store;
+    Assets assets;
 
-    // Tables and buffers, in the order they are created.
-    CellPatternTable cellPatterns;
-    Palette formPalette;  // forms over the dimmed logo
-    Palette logoPalette;  // the logo alone, for the intro
+    // What the session changes: the two layers of the picture, the rain, the
+    // control records (their texts and values are the answers), the focus.
     ScreenBuffer backgroundBuffer;
     ScreenBuffer formBuffer;
-    TextFont textFont;
-    ImageStore imageStore{};
-    ImageOffsets imageOffsets{};
     RainDrops rainDrops{};
     FormTables forms;
-
-    // Interaction.
     std::int16_t currentForm = 0;
     ControlNumber focusNumber = 0;
     std::int16_t scrollInCount = 0;
-    std::int16_t selectionAnchor = 0;
-    std::string clipboardText;
+    Editing editing;
     BlinkState blink;
 };
 

@@ -1,16 +1,16 @@
 #include "state/tick_wait.h"
 
-#include "state/app.h"
+#include "state/platform.h"
 
 namespace velm {
 
-void WaitForTick(App& app, std::int64_t stored) {
-    if (!app.platform.closeRequested()) app.platform.waitForClockChange(stored);
-    if (app.platform.closeRequested()) throw CloseRequest{};
+void WaitForTick(Platform& platform, std::int64_t stored) {
+    if (!platform.closeRequested()) platform.waitForClockChange(stored);
+    if (platform.closeRequested()) throw CloseRequest{};
 }
 
-void WaitTicks(App& app, int ticks) {
-    for (int i = 0; i < ticks; ++i) WaitForTick(app, app.platform.clock());
+void WaitTicks(Platform& platform, int ticks) {
+    for (int i = 0; i < ticks; ++i) WaitForTick(platform, platform.clock());
 }
 
 }  // namespace velm

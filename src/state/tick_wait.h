@@ -5,7 +5,7 @@
 
 namespace velm {
 
-struct App;
+class Platform;
 
 // Thrown by the tick wait once a close is requested, so that every phase
 // (intro, forms, closing animation) gives way within one tick.
@@ -13,8 +13,8 @@ struct CloseRequest {};
 
 // Waits until the clock differs from `stored` (the next tick); throws
 // CloseRequest instead when a close is requested.
-void WaitForTick(App& app, std::int64_t stored);
+void WaitForTick(Platform& platform, std::int64_t stored);
 // N times: store the clock and wait for the next tick.
-void WaitTicks(App& app, int ticks);
+void WaitTicks(Platform& platform, int ticks);
 
 }  // namespace velm

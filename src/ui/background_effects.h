@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
-namespace velm {
+#include "state/app.h"
 
-struct App;
+namespace velm {
 
 inline constexpr std::uint8_t kRainMarker = 25;
 
-void StartRain(App& app);
-void RainStep(App& app);
+// Every drop at a random column and height; the random numbers come from the machine.
+void StartRain(RainDrops& drops, Platform& platform);
+// Each drop falls one row through the black of `background`, or starts anew.
+void RainStep(RainDrops& drops, ScreenBuffer& background, Platform& platform);
 
 }  // namespace velm

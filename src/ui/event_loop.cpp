@@ -22,6 +22,10 @@ TextBox& Box(App& app, int index) {
     return app.forms.textBoxes[static_cast<std::size_t>(index)];
 }
 
+void EditBox(App& app, int index, const Key& key) {
+    TextBoxKey(Box(app, index), app.forms.longTexts[static_cast<std::size_t>(index)], app.editing, key);
+}
+
 // The formFocus entry of a form, or none for a number outside the table.
 std::int16_t* FocusEntry(App& app, int form) {
     auto& table = app.forms.formFocus;
@@ -33,7 +37,7 @@ std::int16_t* FocusEntry(App& app, int form) {
 void AnchorIfTextBox(App& app) {
     if (app.focusNumber >= 1 && KindOf(app.forms, app.focusNumber) == kTextBoxKind) {
         const TextBox& t = Box(app, app.focusNumber);
-        app.selectionAnchor = static_cast<std::int16_t>(t.selstart + t.sellength);
+        app.editing.selectionAnchor = static_cast<std::int16_t>(t.selstart + t.sellength);
     }
 }
 
@@ -82,12 +86,12 @@ bool DispatchKey(App& app, const Key& key) {
     const std::int16_t index = IndexInKind(app.forms, focus);
     const std::string_view text = key.text;
     if (text == kTab) {
-        if (kind == kTextBoxKind) TextBoxKey(app, index, key);  // a number is committed
+        if (kind == kTextBoxKind) EditBox(app, index, key);  // a number is committed
         MoveFocus(app, +1);
     } else if (text == kShiftTab) {
         MoveFocus(app, -1);  // leaves a number as typed
     } else if (kind == kTextBoxKind) {
-        TextBoxKey(app, index, key);
+        EditBox(app, index, key);
     } else if (text == kEnter && kind == kPictureKind) {
         return ActivatePicture(app, app.forms.pictures[static_cast<std::size_t>(index)]);
     } else if (text == kEnter && kind == kCheckBoxKind) {
@@ -99,7 +103,7 @@ bool DispatchKey(App& app, const Key& key) {
 
 void ChangeForm(App& app) {
     ClearBuffer(app.formBuffer);
-    PaintForm(app, app.currentForm, app.formBuffer);
+    PaintForm(app.assets, app.forms, app.currentForm, app.formBuffer);
     const std::int16_t* entry = FocusEntry(app, app.currentForm);
     app.focusNumber = entry ? *entry : 0;
     if (FormOf(app.forms, app.focusNumber) != app.currentForm) {
@@ -120,12 +124,12 @@ void KeepCaretInView(App& app) {
     if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return;
     TextBox& box = Box(app, n);
     if (box.height == 0) return;
-    if (box.caretRow > box.height) {
+    if (box.layout.caretRow > box.height) {
         ++box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
     }
-    if (box.caretRow < 1) {
+    if (box.layout.caretRow < 1) {
         --box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
@@ -136,7 +140,7 @@ void KeepCaretInView(App& app) {
 
 LoopEnd RunEventLoop(App& app) {
     for (;;) {
-        if (app.scrollInCount == kScrollInPasses) RainStep(app);
+        if (app.scrollInCount == kScrollInPasses) RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
         BlinkFocus(app);
         KeepCaretInView(app);
         Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
@@ -154,7 +158,7 @@ LoopEnd RunEventLoop(App& app) {
             escape = key->text == kEscape;
         }
 
-        WaitForTick(app, passStart);
+        WaitForTick(app.platform, passStart);
         if (escape) return LoopEnd::Escape;
     }
 }

@@ -23,36 +23,54 @@ ColourMode StateColour(const CheckBox& c) {
 
 // The kind of a number that names a real control; 0 and below name none, so
 // a form left without a focus entry never draws the unused entry 0.
-ControlKind KindOfControl(const App& app, ControlNumber n) {
-    return n >= 1 ? KindOf(app.forms, n) : kNoKind;
+ControlKind KindOfControl(const FormTables& forms, ControlNumber n) {
+    return n >= 1 ? KindOf(forms, n) : kNoKind;
 }
 
 // The redraw flag of control n, which must be of a real kind.
-std::int16_t& RedrawFlag(App& app, ControlNumber n, ControlKind kind) {
-    const int i = IndexInKind(app.forms, n);
+std::int16_t& RedrawFlag(FormTables& forms, ControlNumber n, ControlKind kind) {
+    const int i = IndexInKind(forms, n);
     switch (kind) {
-        case kTextBoxKind: return Entry(app.forms.textBoxes, i).redraw;
-        case kPictureKind: return Entry(app.forms.pictures, i).redraw;
-        default: return Entry(app.forms.checks, i).redraw;
+        case kTextBoxKind: return Entry(forms.textBoxes, i).redraw;
+        case kPictureKind: return Entry(forms.pictures, i).redraw;
+        default: return Entry(forms.checks, i).redraw;
     }
+}
+
+TextBox& BoxAt(FormTables& forms, int i) {
+    return Entry(forms.textBoxes, i);
+}
+const std::string& LongTextOf(const FormTables& forms, int i) {
+    return Entry(forms.longTexts, i);
 }
 
 void DrawFocused(App& app, ControlNumber n, ControlKind kind, int phase) {
     const int i = IndexInKind(app.forms, n);
+    const Assets& a = app.assets;
     switch (kind) {
-        case kTextBoxKind: DrawFocusedTextBox(app, app.formBuffer, i, phase); break;
-        case kPictureKind: DrawPictureFocused(app, app.formBuffer, i, phase); break;
-        case kCheckBoxKind: DrawCheckBoxFocused(app, app.formBuffer, i, phase); break;
+        case kTextBoxKind:
+            DrawFocusedTextBox(a.textFont, app.formBuffer, BoxAt(app.forms, i), LongTextOf(app.forms, i),
+                               phase);
+            break;
+        case kPictureKind:
+            DrawPictureFocused(a.imageStore, app.formBuffer, Entry(app.forms.pictures, i), phase);
+            break;
+        case kCheckBoxKind:
+            DrawCheckBoxFocused(a.textFont, app.formBuffer, Entry(app.forms.checks, i), phase);
+            break;
         default: break;
     }
 }
 
 void DrawUnfocused(App& app, ControlNumber n) {
     const int i = IndexInKind(app.forms, n);
-    switch (KindOfControl(app, n)) {
-        case kTextBoxKind: DrawTextBox(app, app.formBuffer, i); break;
-        case kPictureKind: DrawPicture(app, app.formBuffer, i); break;
-        case kCheckBoxKind: DrawCheckBox(app, app.formBuffer, i); break;
+    const Assets& a = app.assets;
+    switch (KindOfControl(app.forms, n)) {
+        case kTextBoxKind:
+            DrawTextBox(a.textFont, app.formBuffer, BoxAt(app.forms, i), LongTextOf(app.forms, i));
+            break;
+        case kPictureKind: DrawPicture(a.imageStore, app.formBuffer, Entry(app.forms.pictures, i)); break;
+        case kCheckBoxKind: DrawCheckBox(a.textFont, app.formBuffer, Entry(app.forms.checks, i)); break;
         default: break;
     }
 }
@@ -68,60 +86,56 @@ std::int16_t PeriodOf(ControlKind kind, std::int16_t unchanged) {
 
 }  // namespace
 
-void PaintForm(App& app, int form, ScreenBuffer& buffer) {
-    FormTables& f = app.forms;
+void PaintForm(const Assets& assets, FormTables& f, int form, ScreenBuffer& buffer) {
+    const TextFont& font = assets.textFont;
     for (int i = 1; i <= f.labelCount; ++i) {
         const Label& l = Entry(f.labels, i);
-        if (l.form == form) DrawText(app.textFont, buffer, l.caption.view(), l.x, l.y, l.colour);
+        if (l.form == form) DrawText(font, buffer, l.caption.view(), l.x, l.y, l.colour);
     }
     for (int i = 1; i <= f.textBoxCount; ++i) {
         const TextBox& t = Entry(f.textBoxes, i);
         if (t.form != form) continue;
         if (t.height != 0) {
-            DrawTextBox(app, buffer, i);
+            DrawTextBox(font, buffer, BoxAt(f, i), LongTextOf(f, i));
             continue;
         }
         // The buffer was just cleared: a single-line box needs no clearing fill.
         DrawFrame(buffer, t.x, t.y, static_cast<std::int16_t>(t.x + 6 * t.width + 2),
-                  static_cast<std::int16_t>(t.y + 10), app.textFont.colours[t.colour]);
-        DrawText(app.textFont, buffer, t.text.view(), static_cast<std::int16_t>(t.x + 2),
+                  static_cast<std::int16_t>(t.y + 10), font.colours[t.colour]);
+        DrawText(font, buffer, t.text.view(), static_cast<std::int16_t>(t.x + 2),
                  static_cast<std::int16_t>(t.y + 2), t.colour);
     }
     for (int i = 1; i <= f.pictureCount; ++i) {
         const Picture& p = Entry(f.pictures, i);
-        if (p.form == form) DrawSprite(buffer, app.imageStore, p.imageOff, p.x, p.y);
+        if (p.form == form) DrawSprite(buffer, assets.imageStore, p.imageOff, p.x, p.y);
     }
     for (int i = 1; i <= f.checkCount; ++i) {
         const CheckBox& c = Entry(f.checks, i);
-        if (c.form == form) DrawText(app.textFont, buffer, c.caption.view(), c.x, c.y, StateColour(c));
+        if (c.form == form) DrawText(font, buffer, c.caption.view(), c.x, c.y, StateColour(c));
     }
 }
 
-void DrawPicture(App& app, ScreenBuffer& buffer, int picture) {
-    const Picture& p = Entry(app.forms.pictures, picture);
-    DrawButtonImage(buffer, app.imageStore, p.x, p.y, p.imageOn, p.imageOff, p.imageOff);
+void DrawPicture(const ImageStore& images, ScreenBuffer& buffer, const Picture& p) {
+    DrawButtonImage(buffer, images, p.x, p.y, p.imageOn, p.imageOff, p.imageOff);
 }
 
-void DrawPictureFocused(App& app, ScreenBuffer& buffer, int picture, int phase) {
-    if (phase == 0) return DrawPicture(app, buffer, picture);
-    const Picture& p = Entry(app.forms.pictures, picture);
-    DrawButtonImage(buffer, app.imageStore, p.x, p.y, p.imageOff, p.imageOff, p.imageOn);
+void DrawPictureFocused(const ImageStore& images, ScreenBuffer& buffer, const Picture& p, int phase) {
+    if (phase == 0) return DrawPicture(images, buffer, p);
+    DrawButtonImage(buffer, images, p.x, p.y, p.imageOff, p.imageOff, p.imageOn);
 }
 
 // Drawn over itself without clearing: every ink pixel takes the new colour.
-void DrawCheckBox(App& app, ScreenBuffer& buffer, int check) {
-    const CheckBox& c = Entry(app.forms.checks, check);
-    DrawText(app.textFont, buffer, c.caption.view(), c.x, c.y, StateColour(c));
+void DrawCheckBox(const TextFont& font, ScreenBuffer& buffer, const CheckBox& c) {
+    DrawText(font, buffer, c.caption.view(), c.x, c.y, StateColour(c));
 }
 
-void DrawCheckBoxFocused(App& app, ScreenBuffer& buffer, int check, int phase) {
-    const CheckBox& c = Entry(app.forms.checks, check);
+void DrawCheckBoxFocused(const TextFont& font, ScreenBuffer& buffer, const CheckBox& c, int phase) {
     const auto length = static_cast<int>(c.caption.trimmed().size());
     // Rows y..y+5 only; the glyphs' last row is drawn over again in the same shape.
     FillRect(buffer, c.x, c.y, static_cast<std::int16_t>(c.x + 6 * length),
              static_cast<std::int16_t>(c.y + 6), 0);
     const ColourMode mode = phase != 0 ? c.selectedcolor : StateColour(c);
-    DrawText(app.textFont, buffer, c.caption.view(), c.x, c.y, mode);
+    DrawText(font, buffer, c.caption.view(), c.x, c.y, mode);
 }
 
 void BlinkFocus(App& app) {
@@ -132,7 +146,7 @@ void BlinkFocus(App& app) {
     b.blinkTicks = static_cast<std::int16_t>(b.blinkTicks + (t - b.blinkLastTick));
 
     const ControlNumber focus = app.focusNumber;
-    const ControlKind kind = KindOfControl(app, focus);
+    const ControlKind kind = KindOfControl(app.forms, focus);
     if (b.blinkControl != focus) {
         // After a form change the old control belongs to another form and stays unpainted.
         if (FormOf(app.forms, b.blinkControl) == app.currentForm) DrawUnfocused(app, b.blinkControl);
@@ -145,13 +159,13 @@ void BlinkFocus(App& app) {
 
     if (b.blinkTicks >= b.blinkPeriod) {
         b.blinkPhase = b.blinkPhase != 0 ? 0 : 1;
-        if (kind != kNoKind) RedrawFlag(app, focus, kind) = -1;
+        if (kind != kNoKind) RedrawFlag(app.forms, focus, kind) = -1;
         // One flip per call; a surplus carries over to the next.
         b.blinkTicks = static_cast<std::int16_t>(b.blinkTicks - b.blinkPeriod);
     }
 
     if (kind != kNoKind) {
-        std::int16_t& redraw = RedrawFlag(app, focus, kind);
+        std::int16_t& redraw = RedrawFlag(app.forms, focus, kind);
         if (redraw != 0) {
             DrawFocused(app, focus, kind, b.blinkPhase);
             redraw = 0;

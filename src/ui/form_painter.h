@@ -1,18 +1,27 @@
 // Paints a whole form and keeps the focused control blinking.
 #pragma once
 
+#include "gfx/button_images.h"
 #include "gfx/screen_buffer.h"
 
 namespace velm {
 
 struct App;
+struct Assets;
+struct CheckBox;
+struct FormTables;
+struct Picture;
+struct TextFont;
 
-void PaintForm(App& app, int form, ScreenBuffer& buffer);
+// The labels, boxes, buttons and check boxes of `form`, none focused.
+void PaintForm(const Assets& assets, FormTables& forms, int form, ScreenBuffer& buffer);
 // The picture button's unfocused look; the focused one in phase 1.
-void DrawPicture(App& app, ScreenBuffer& buffer, int picture);
-void DrawPictureFocused(App& app, ScreenBuffer& buffer, int picture, int phase);
-void DrawCheckBox(App& app, ScreenBuffer& buffer, int check);
-void DrawCheckBoxFocused(App& app, ScreenBuffer& buffer, int check, int phase);
+void DrawPicture(const ImageStore& images, ScreenBuffer& buffer, const Picture& picture);
+void DrawPictureFocused(const ImageStore& images, ScreenBuffer& buffer, const Picture& picture, int phase);
+void DrawCheckBox(const TextFont& font, ScreenBuffer& buffer, const CheckBox& check);
+void DrawCheckBoxFocused(const TextFont& font, ScreenBuffer& buffer, const CheckBox& check, int phase);
+// Repaints the control that lost the focus, and the focused one when its
+// blink phase or its contents changed.
 void BlinkFocus(App& app);
 
 }  // namespace velm

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "state/app.h"
+#include "forms/controls.h"
+#include "gfx/text_font.h"
 #include "ui/text_box_text.h"
 
 namespace velm {
@@ -54,44 +55,45 @@ int RowTop(const TextBox& b, int r) {
     return b.y + 8 * r - 6;
 }
 
-void DrawRow(App& app, ScreenBuffer& buffer, std::string_view chars, int x, int y, ColourMode mode) {
-    if (!chars.empty()) DrawText(app.textFont, buffer, chars, I16(x), I16(y), mode);
+void DrawRow(const TextFont& font, ScreenBuffer& buffer, std::string_view chars, int x, int y,
+             ColourMode mode) {
+    if (!chars.empty()) DrawText(font, buffer, chars, I16(x), I16(y), mode);
 }
 
 // One window row of a focused box with a selection: a fill only where the
 // selection starts, inverse glyphs on the rows after it.
-void DrawSelectedRow(App& app, ScreenBuffer& buffer, const TextBox& b, std::string_view chars, int n, int r,
-                     RowPlace caret, RowPlace end) {
+void DrawSelectedRow(const TextFont& font, ScreenBuffer& buffer, const TextBox& b, std::string_view chars,
+                     int n, int r, RowPlace caret, RowPlace end) {
     const int left = b.x + 2;
     const int ty = RowTop(b, r);
     const int cs = caret.column;
     const int ce = end.column;
     const int cx = left + 6 * cs;
-    const std::int16_t highlight = app.textFont.colours[2];
+    const std::int16_t highlight = font.colours[2];
     if (n < caret.row || n > end.row) {
-        DrawRow(app, buffer, chars, left, ty, b.colour);
+        DrawRow(font, buffer, chars, left, ty, b.colour);
     } else if (n == caret.row && n == end.row) {
         const int l = b.sellength;
-        DrawRow(app, buffer, Slice(chars, 0, cs), left, ty, b.colour);
+        DrawRow(font, buffer, Slice(chars, 0, cs), left, ty, b.colour);
         FillSelection(buffer, b, cx - 1, ty, b.x + 1 + 6 * (cs + l), b.y + 8 * r, highlight);
-        DrawRow(app, buffer, Slice(chars, cs, l), cx, ty, 2);
-        DrawRow(app, buffer, Slice(chars, cs + l), left + 6 * (cs + l), ty, b.colour);
+        DrawRow(font, buffer, Slice(chars, cs, l), cx, ty, 2);
+        DrawRow(font, buffer, Slice(chars, cs + l), left + 6 * (cs + l), ty, b.colour);
     } else if (n == caret.row) {
-        DrawRow(app, buffer, Slice(chars, 0, cs), left, ty, b.colour);
+        DrawRow(font, buffer, Slice(chars, 0, cs), left, ty, b.colour);
         FillSelection(buffer, b, cx - 1, ty, b.x + 6 * b.width - 4, b.y + 8 * r, highlight);
-        DrawRow(app, buffer, Slice(chars, cs), cx, ty, 2);
+        DrawRow(font, buffer, Slice(chars, cs), cx, ty, 2);
     } else if (n < end.row) {
-        DrawRow(app, buffer, chars, left, ty, 2);
+        DrawRow(font, buffer, chars, left, ty, 2);
     } else {
-        DrawRow(app, buffer, Slice(chars, 0, ce), left, ty, 2);
-        DrawRow(app, buffer, Slice(chars, ce), left + 6 * ce, ty, b.colour);
+        DrawRow(font, buffer, Slice(chars, 0, ce), left, ty, 2);
+        DrawRow(font, buffer, Slice(chars, ce), left + 6 * ce, ty, b.colour);
     }
 }
 
-void DrawScrollBar(App& app, ScreenBuffer& buffer, const TextBox& b, int rowCount) {
+void DrawScrollBar(const TextFont& font, ScreenBuffer& buffer, const TextBox& b, int rowCount) {
     const int right = b.x + 6 * b.width;
     DrawFrame(buffer, I16(right - 4), b.y, I16(right + 2), I16(b.y + 8 * b.height + 2),
-              app.textFont.colours[b.colour]);
+              font.colours[b.colour]);
     FillRect(buffer, I16(right - 2), I16(b.y + 2), I16(right), I16(b.y + 8 * b.height), kTroughColour);
     const ThumbSpan thumb = ScrollThumb(rowCount, b.topLine, b.height);
     if (thumb.shown)
@@ -104,16 +106,16 @@ void RecordLayout(TextBox& b, const std::vector<Row>& rows, RowPlace caret, RowP
     auto previous = [&](int row) { return row > 1 ? rows[static_cast<std::size_t>(row - 2)] : Row{}; };
     const Row caretPrev = previous(caret.row);
     const Row endPrev = previous(end.row);
-    b.caretRow = I16(caret.row - b.topLine);
-    b.caretColumn = I16(caret.column);
-    b.caretLineStart = I16(rows[static_cast<std::size_t>(caret.row - 1)].start);
-    b.caretPrevLineStart = I16(caretPrev.start);
-    b.caretPrevLineLength = I16(caretPrev.length);
-    b.endRow = I16(end.row - b.topLine);
-    b.endColumn = I16(end.column);
-    b.endLineStart = I16(rows[static_cast<std::size_t>(end.row - 1)].start);
-    b.endPrevLineStart = I16(endPrev.start);
-    b.endPrevLineLength = I16(endPrev.length);
+    b.layout.caretRow = I16(caret.row - b.topLine);
+    b.layout.caretColumn = I16(caret.column);
+    b.layout.caretLineStart = I16(rows[static_cast<std::size_t>(caret.row - 1)].start);
+    b.layout.caretPrevLineStart = I16(caretPrev.start);
+    b.layout.caretPrevLineLength = I16(caretPrev.length);
+    b.layout.endRow = I16(end.row - b.topLine);
+    b.layout.endColumn = I16(end.column);
+    b.layout.endLineStart = I16(rows[static_cast<std::size_t>(end.row - 1)].start);
+    b.layout.endPrevLineStart = I16(endPrev.start);
+    b.layout.endPrevLineLength = I16(endPrev.length);
 }
 
 }  // namespace
@@ -160,16 +162,15 @@ ThumbSpan ScrollThumb(int rowCount, int topLine, int height) {
     return {true, static_cast<int>(topLine * n / parts), static_cast<int>((topLine + height) * n / parts)};
 }
 
-void DrawMultiLineTextBox(App& app, ScreenBuffer& buffer, int box, bool focused, int phase) {
-    TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(box)];
-    const std::string& text = app.forms.longTexts[static_cast<std::size_t>(box)];
+void DrawMultiLineTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view text,
+                          bool focused, int phase) {
     const auto right = I16(b.x + 6 * b.width + 2);
     const auto bottom = I16(b.y + 8 * b.height + 2);
     FillRect(buffer, b.x, b.y, right, bottom, 0);
     // A caret after a row break blank of a full locked row stands one cell
     // right of the frame; clear that strip too, or it would stay behind.
     if (b.numlineslocked) FillRect(buffer, I16(right + 1), b.y, I16(right + 5), bottom, 0);
-    DrawFrame(buffer, b.x, b.y, right, bottom, app.textFont.colours[b.colour]);
+    DrawFrame(buffer, b.x, b.y, right, bottom, font.colours[b.colour]);
 
     const std::vector<Row> rows = WrapRows(text, RowLimit(b));
     const RowPlace caret = PlaceInRows(rows, b.selstart);
@@ -181,17 +182,17 @@ void DrawMultiLineTextBox(App& app, ScreenBuffer& buffer, int box, bool focused,
         const std::string_view chars = Slice(text, row.start, row.length);
         const int r = n - b.topLine;
         if (focused && b.sellength != 0) {
-            DrawSelectedRow(app, buffer, b, chars, n, r, caret, end);
+            DrawSelectedRow(font, buffer, b, chars, n, r, caret, end);
             continue;
         }
-        DrawRow(app, buffer, chars, b.x + 2, RowTop(b, r), b.colour);
+        DrawRow(font, buffer, chars, b.x + 2, RowTop(b, r), b.colour);
         if (focused && n == caret.row) {
             const auto cx = I16(b.x + 2 + 6 * caret.column);
             DrawFrame(buffer, I16(cx - 1), I16(RowTop(b, r)), I16(cx - 1), I16(b.y + 8 * r),
-                      I16(app.textFont.colours[2] * phase));
+                      I16(font.colours[2] * phase));
         }
     }
-    if (!b.numlineslocked) DrawScrollBar(app, buffer, b, static_cast<int>(rows.size()));
+    if (!b.numlineslocked) DrawScrollBar(font, buffer, b, static_cast<int>(rows.size()));
     if (focused) RecordLayout(b, rows, caret, end);
 }
 

@@ -9,8 +9,8 @@
 
 namespace velm {
 
-struct App;
 struct TextBox;
+struct TextFont;
 
 // Positions are 16-bit in the records, so an essay never grows past this.
 inline constexpr int kLongTextLimit = 32000;
@@ -53,6 +53,7 @@ ThumbSpan ScrollThumb(int rowCount, int topLine, int height);
 
 // Draws the box; with the focus it also draws the caret or the selection at
 // the given phase and records the layout values for the keys and the loop.
-void DrawMultiLineTextBox(App& app, ScreenBuffer& buffer, int box, bool focused, int phase);
+void DrawMultiLineTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view text,
+                          bool focused, int phase);
 
 }  // namespace velm

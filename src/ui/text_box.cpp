@@ -1,6 +1,6 @@
 #include "ui/text_box.h"
 
-#include "state/app.h"
+#include "gfx/text_font.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box_text.h"
 
@@ -8,55 +8,50 @@ namespace velm {
 
 namespace {
 
-TextBox& BoxAt(App& app, int box) {
-    return app.forms.textBoxes[static_cast<std::size_t>(box)];
-}
-
 // The cleared field and its frame.
-void DrawEmptyBox(App& app, ScreenBuffer& buffer, const TextBox& b) {
+void DrawEmptyBox(const TextFont& font, ScreenBuffer& buffer, const TextBox& b) {
     const auto right = I16(b.x + 6 * b.width + 2);
     const auto bottom = I16(b.y + 10);
     FillRect(buffer, b.x, b.y, right, bottom, 0);
-    DrawFrame(buffer, b.x, b.y, right, bottom, app.textFont.colours[b.colour]);
+    DrawFrame(buffer, b.x, b.y, right, bottom, font.colours[b.colour]);
 }
 
 }  // namespace
 
-void DrawTextBox(App& app, ScreenBuffer& buffer, int box) {
-    const TextBox& b = BoxAt(app, box);
+void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText) {
     if (b.height != 0) {
-        DrawMultiLineTextBox(app, buffer, box, false, 0);
+        DrawMultiLineTextBox(font, buffer, b, longText, false, 0);
         return;
     }
-    DrawEmptyBox(app, buffer, b);
-    DrawText(app.textFont, buffer, b.text.view(), I16(b.x + 2), I16(b.y + 2), b.colour);
+    DrawEmptyBox(font, buffer, b);
+    DrawText(font, buffer, b.text.view(), I16(b.x + 2), I16(b.y + 2), b.colour);
 }
 
-void DrawFocusedTextBox(App& app, ScreenBuffer& buffer, int box, int phase) {
-    const TextBox& b = BoxAt(app, box);
+void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText,
+                        int phase) {
     if (b.height != 0) {
-        DrawMultiLineTextBox(app, buffer, box, true, phase);
+        DrawMultiLineTextBox(font, buffer, b, longText, true, phase);
         return;
     }
-    DrawEmptyBox(app, buffer, b);
+    DrawEmptyBox(font, buffer, b);
     const std::string_view text = b.text.view();
     const int s = b.selstart;
     const int l = b.sellength;
     const auto left = I16(b.x + 2);
     const auto top = I16(b.y + 2);
     const auto cx = I16(left + 6 * s);
-    const std::int16_t highlight = app.textFont.colours[2];
+    const std::int16_t highlight = font.colours[2];
     if (l == 0) {
-        DrawText(app.textFont, buffer, text, left, top, b.colour);
+        DrawText(font, buffer, text, left, top, b.colour);
         DrawFrame(buffer, I16(cx - 1), top, I16(cx - 1), I16(b.y + 8), I16(highlight * phase));
         return;
     }
-    DrawText(app.textFont, buffer, Slice(text, 0, s), left, top, b.colour);
+    DrawText(font, buffer, Slice(text, 0, s), left, top, b.colour);
     FillSelection(buffer, b, cx - 1, b.y + 1, b.x + 1 + 6 * (s + l), b.y + 10, highlight);
-    DrawText(app.textFont, buffer, Slice(text, s, l), cx, top, 2);
+    DrawText(font, buffer, Slice(text, s, l), cx, top, 2);
     const int e = TrimmedLength(text);
     if (s + l < e)
-        DrawText(app.textFont, buffer, Slice(text, s + l, e - s - l), I16(left + 6 * (s + l)), top, b.colour);
+        DrawText(font, buffer, Slice(text, s + l, e - s - l), I16(left + 6 * (s + l)), top, b.colour);
 }
 
 }  // namespace velm

@@ -3,25 +3,34 @@
 // box that edits its long text (ui/multi_line_text_box.h).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "gfx/screen_buffer.h"
 #include "state/platform.h"
 
 namespace velm {
 
-struct App;
+struct Editing;
+struct FormTables;
+struct TextBox;
+struct TextFont;
 
-// Applies one key to the focused box, with the Shift and Ctrl state it was
-// typed with. Tab only normalises a numeric box: the event loop moves the focus.
-void TextBoxKey(App& app, int box, const Key& key);
+// Applies one key to the focused box (its long text when it has rows), with
+// the Shift and Ctrl state it was typed with. Tab only normalises a numeric
+// box: the event loop moves the focus.
+void TextBoxKey(TextBox& box, std::string& longText, Editing& editing, const Key& key);
 // Rewrites the number of a numeric box in its plain decimal form, rounded
 // and held within the box's bounds; the caret and the selection are kept
 // inside the new text. Boxes that are not numeric stay as they are.
-void CommitNumber(App& app, int box);
+void CommitNumber(TextBox& box);
 // Every numeric box that holds anything as Tab would leave it: what the
 // application file holds. Empty boxes stay empty.
-void CommitAllNumbers(App& app);
-void DrawTextBox(App& app, ScreenBuffer& buffer, int box);
+void CommitAllNumbers(FormTables& forms);
+// A box with rows draws `longText`; a one-row box its own text.
+void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view longText);
 // Phase 1 shows the caret, phase 0 hides it; a selection shows in both.
-void DrawFocusedTextBox(App& app, ScreenBuffer& buffer, int box, int phase);
+void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view longText,
+                        int phase);
 
 }  // namespace velm

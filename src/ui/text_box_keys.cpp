@@ -107,31 +107,31 @@ void Delete(std::string& text, Caret& c) {
     c.redraw = true;
 }
 
-void Copy(App& app, const std::string& text, const Caret& c) {
-    if (c.length != 0) app.clipboardText = std::string(Slice(text, c.start, c.length));
+void Copy(Editing& editing, const std::string& text, const Caret& c) {
+    if (c.length != 0) editing.clipboardText = std::string(Slice(text, c.start, c.length));
 }
 
-void Cut(App& app, std::string& text, Caret& c) {
+void Cut(Editing& editing, std::string& text, Caret& c) {
     if (c.length == 0) return;
-    Copy(app, text, c);
+    Copy(editing, text, c);
     Replace(text, c, {});
 }
 
 // A paste into a one-row box applies no rule of the box: the text may run
 // past its width. It is cut only where it would pass the 64-character field
 // or leave the screen, and the caret stays at the end of the kept text.
-void PasteInRow(App& app, std::string& text, Caret& c, int limit) {
-    if (app.clipboardText.empty()) return;
-    Replace(text, c, app.clipboardText);
+void PasteInRow(const std::string& clipboard, std::string& text, Caret& c, int limit) {
+    if (clipboard.empty()) return;
+    Replace(text, c, clipboard);
     const int keep = std::max(limit, 0);
     if (static_cast<int>(text.size()) > keep) text.resize(static_cast<std::size_t>(keep));
     Collapse(c, std::clamp(c.start, 0, keep));
 }
 
 // A long text takes the paste within its position range.
-void PasteInLongText(App& app, std::string& text, Caret& c) {
+void PasteInLongText(const std::string& clipboard, std::string& text, Caret& c) {
     const int room = kLongTextLimit - (static_cast<int>(text.size()) - c.length);
-    const std::string_view part = Slice(app.clipboardText, 0, room);
+    const std::string_view part = Slice(clipboard, 0, room);
     if (!part.empty()) Replace(text, c, part);
 }
 
@@ -172,22 +172,22 @@ bool SingleLineAccepts(const TextBox& b, const Caret& c, int e, char k) {
 bool MultiLineAccepts(const TextBox& b, const std::string& text, const Caret& c, char k) {
     if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return false;
     if (!CharsetAccepts(b, k)) return false;
-    return b.caretRow < b.height || b.caretColumn < b.width - 1 || !b.numlineslocked;
+    return b.layout.caretRow < b.height || b.layout.caretColumn < b.width - 1 || !b.numlineslocked;
 }
 
 bool EnterAccepted(const TextBox& b, const std::string& text, const Caret& c) {
     if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return false;
-    return b.multiparagraph && (b.caretRow < b.height || !b.numlineslocked);
+    return b.multiparagraph && (b.layout.caretRow < b.height || !b.numlineslocked);
 }
 
 // Up works from the layout of the last drawing; `length` only guards
 // against a stale one.
 void Up(const TextBox& b, Caret& c, bool shift, int length) {
-    if (b.caretRow < 2) return;
+    if (b.layout.caretRow < 2) return;
     auto above = [length](int lineStart, int column, int lineLength) {
         return std::clamp(lineStart + std::min(column, lineLength), 0, length);
     };
-    const int p = above(b.caretPrevLineStart, b.caretColumn, b.caretPrevLineLength);
+    const int p = above(b.layout.caretPrevLineStart, b.layout.caretColumn, b.layout.caretPrevLineLength);
     if (!shift) return Collapse(c, p);
     const int e = c.start + c.length;
     if (c.anchor == c.start) {
@@ -195,7 +195,7 @@ void Up(const TextBox& b, Caret& c, bool shift, int length) {
         c.length = e - c.start;
         c.anchor = c.start;
     } else {
-        const int q = above(b.endPrevLineStart, b.endColumn, b.endPrevLineLength);
+        const int q = above(b.layout.endPrevLineStart, b.layout.endColumn, b.layout.endPrevLineLength);
         const int oldStart = c.start;
         if (c.start < q) {
             c.length = q - c.start;
@@ -210,23 +210,25 @@ void Up(const TextBox& b, Caret& c, bool shift, int length) {
 
 }  // namespace
 
-void TextBoxKey(App& app, int box, const Key& key) {
-    TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(box)];
+void TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& key) {
     const std::string_view k = key.text;
     if (k == kTab) {
-        CommitNumber(app, box);
-        app.selectionAnchor = I16(std::min(app.selectionAnchor, I16(b.selstart + b.sellength)));
+        CommitNumber(b);
+        editing.selectionAnchor = I16(std::min(editing.selectionAnchor, I16(b.selstart + b.sellength)));
         return;
     }
 
     const bool multi = b.height != 0;
     std::string field;
     if (!multi) field = std::string(b.text.view());
-    std::string& text = multi ? app.forms.longTexts[static_cast<std::size_t>(box)] : field;
+    std::string& text = multi ? longText : field;
     const int e = multi ? static_cast<int>(text.size()) : TrimmedLength(text);
     const bool shift = key.shift;
-    Caret c{b.selstart, b.sellength, app.selectionAnchor};
-    auto paste = [&] { multi ? PasteInLongText(app, text, c) : PasteInRow(app, text, c, PasteLimit(b)); };
+    Caret c{b.selstart, b.sellength, editing.selectionAnchor};
+    auto paste = [&] {
+        multi ? PasteInLongText(editing.clipboardText, text, c)
+              : PasteInRow(editing.clipboardText, text, c, PasteLimit(b));
+    };
 
     if (k == kLeft) {
         shift ? SelectLeft(c) : MoveLeft(c);
@@ -239,18 +241,18 @@ void TextBoxKey(App& app, int box, const Key& key) {
     } else if (k == kBackspace) {
         Backspace(text, c);
     } else if (k == kDelete) {
-        shift ? Cut(app, text, c) : Delete(text, c);
+        shift ? Cut(editing, text, c) : Delete(text, c);
     } else if (k == kInsert) {
         if (shift)
             paste();
         else if (key.ctrl)
-            Copy(app, text, c);
+            Copy(editing, text, c);
     } else if (k == kCopy) {
-        Copy(app, text, c);
+        Copy(editing, text, c);
     } else if (k == kPaste) {
         paste();
     } else if (k == kCut) {
-        Cut(app, text, c);
+        Cut(editing, text, c);
     } else if (k == kEnter) {
         if (multi && EnterAccepted(b, text, c)) Replace(text, c, "\r");
     } else if (k == kUp) {
@@ -266,7 +268,7 @@ void TextBoxKey(App& app, int box, const Key& key) {
     if (!multi) b.text.assign(text);
     b.selstart = I16(c.start);
     b.sellength = I16(c.length);
-    app.selectionAnchor = I16(c.anchor);
+    editing.selectionAnchor = I16(c.anchor);
     if (c.redraw) b.redraw = -1;
 }
 

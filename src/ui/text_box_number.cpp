@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "forms/controls.h"
 #include "forms/decimal_number.h"
-#include "state/app.h"
 #include "ui/text_box.h"
 
 namespace velm {
 
-void CommitNumber(App& app, int box) {
-    TextBox& b = app.forms.textBoxes[static_cast<std::size_t>(box)];
+void CommitNumber(TextBox& b) {
     if (!b.isnumber) return;
     // Typed numbers have no exponent; one outside 32 bits saturates.
     std::int32_t value =
@@ -28,12 +27,13 @@ void CommitNumber(App& app, int box) {
     b.sellength = static_cast<std::int16_t>(std::min<int>(b.sellength, length - b.selstart));
 }
 
-void CommitAllNumbers(App& app) {
-    const int boxes = std::min<int>(app.forms.textBoxCount, static_cast<int>(app.forms.textBoxes.size()) - 1);
+void CommitAllNumbers(FormTables& forms) {
+    const int boxes = std::min<int>(forms.textBoxCount, static_cast<int>(forms.textBoxes.size()) - 1);
     // A box left empty stays unanswered rather than becoming its bound.
-    for (int box = 1; box <= boxes; ++box)
-        if (!app.forms.textBoxes[static_cast<std::size_t>(box)].text.trimmed().empty())
-            CommitNumber(app, box);
+    for (int box = 1; box <= boxes; ++box) {
+        TextBox& b = forms.textBoxes[static_cast<std::size_t>(box)];
+        if (!b.text.trimmed().empty()) CommitNumber(b);
+    }
 }
 
 }  // namespace velm

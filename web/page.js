@@ -80,6 +80,14 @@
     fileSaved = true;
   });
 
+  // A copy of the page's files for a start without a network (sw.js); what
+  // is typed into the page is never kept.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').catch(function() {});
+    });
+  }
+
   // Leaving the page would lose the answers typed so far, or the file not yet
   // downloaded: the browser asks first.
   window.addEventListener('beforeunload', function(event) {

@@ -23,13 +23,28 @@ cmake --build "$root/build/web-cmake" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --
 # The page's files, in the one list that the copy, the service worker's
 # cache and any later step over build/web go by.
 page_files=(index.html style.css page.js velmapp.js velmapp.wasm manifest.webmanifest icon-192.png icon-512.png
-            sw.js)
+            zip_worker.js client-zip.js sw.js)
+
+# The zip library as its lock file pins it, installed again only when that
+# changes; its build for workers is the file the page ships.
+npm_dir="$root/build/web-npm"
+if ! cmp -s "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json"; then
+  mkdir -p "$npm_dir"
+  cp "$root/web/package.json" "$root/web/package-lock.json" "$npm_dir"/
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json"
+fi
 
 out="$root/build/web"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest "$out"/
+cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest \
+   "$root"/web/zip_worker.js "$out"/
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
+# Its licence travels in the file.
+zip_lib="$npm_dir/node_modules/client-zip"
+{ echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."
+  cat "$zip_lib/LICENSE.txt"; echo; echo "*/"; cat "$zip_lib/worker.js"; } >"$out/client-zip.js"
 python3 "$root/tools/gen_icons.py" "$root/tools/logo_drawing.txt" "$root/src/data/shade_patterns.txt" \
   "$root/build/web-cmake/icons" 192 512
 for size in 192 512; do cp "$root/build/web-cmake/icons/${size}x$size.png" "$out/icon-$size.png"; done

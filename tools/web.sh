@@ -20,11 +20,46 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$root/build/web-cmake" -DCMAKE_BUILD_TYPE=Release -DVELM_WINDOW=OFF >/dev/null
 cmake --build "$root/build/web-cmake" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target velmapp-web
 
+# The page's files, in the one list that the copy, the service worker's
+# cache and any later step over build/web go by.
+page_files=(index.html style.css page.js velmapp.js velmapp.wasm manifest.webmanifest icon-192.png icon-512.png
+            zip_worker.js client-zip.js sw.js)
+
+# The zip library as its lock file pins it, installed again only when that
+# changes; its build for workers is the file the page ships.
+npm_dir="$root/build/web-npm"
+if ! cmp -s "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json"; then
+  mkdir -p "$npm_dir"
+  cp "$root/web/package.json" "$root/web/package-lock.json" "$npm_dir"/
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json"
+fi
+
 out="$root/build/web"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$out"/
+cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest \
+   "$root"/web/zip_worker.js "$out"/
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
+# Its licence travels in the file.
+zip_lib="$npm_dir/node_modules/client-zip"
+{ echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."
+  cat "$zip_lib/LICENSE.txt"; echo; echo "*/"; cat "$zip_lib/worker.js"; } >"$out/client-zip.js"
+python3 "$root/tools/gen_icons.py" "$root/tools/logo_drawing.txt" "$root/src/data/shade_patterns.txt" \
+  "$root/build/web-cmake/icons" 192 512
+for size in 192 512; do cp "$root/build/web-cmake/icons/${size}x$size.png" "$out/icon-$size.png"; done
+# The service worker keeps every other file under a name of the version (from
+# project() in CMakeLists.txt) and a hash of the files, so any new build
+# replaces the copy a browser holds.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/web-cmake/CMakeCache.txt")"
+kept=()
+for f in "${page_files[@]}"; do [ "$f" = sw.js ] || kept+=("$f"); done
+hash="$(cd "$out" && sha256sum "${kept[@]}" | sha256sum | cut -c1-12)"
+list="$(printf "'%s', " "${kept[@]}")"
+sed -e "s/@VERSION@/$version-$hash/" -e "s/@FILES@/${list%, }/" "$root/web/sw.js.in" >"$out/sw.js"
+# Nothing in build/web that the list does not name, nor the other way round.
+[ "$(cd "$out" && ls | sort)" = "$(printf '%s\n' "${page_files[@]}" | sort)" ] ||
+  { echo "build/web does not hold the page's files as tools/web.sh lists them" >&2; exit 1; }
 echo "The web edition is in build/web/."
 [ "$serve" -eq 1 ] || exit 0
 

@@ -8,7 +8,8 @@
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),
 //                        valid during the call; frame.view is the canvas's context
-// and read Module.textRows(), Module.keysWaiting() and Module.tones.
+// and read Module.textRows(), Module.keysWaiting(), Module.tones and
+// Module.submissionAddress() (where the closing text sends the application).
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -32,6 +33,9 @@ mergeInto(LibraryManager.library, {
       Module['textRows'] = function() {
         if (!VelmBrowser.platform) return '';
         return UTF8ToString(Module['_velm_web_text_rows'](VelmBrowser.platform));
+      };
+      Module['submissionAddress'] = function() {
+        return UTF8ToString(Module['_velm_web_submission_address']());
       };
       Module['keysWaiting'] = function() {
         return VelmBrowser.platform ? Module['_velm_web_keys_waiting'](VelmBrowser.platform) : 0;

@@ -10,9 +10,15 @@
 
 namespace velm {
 
+namespace {
+
+constexpr char kTitle[] = "velmire.appgen";
+
+}  // namespace
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (!OpenDisplay(platform->display_, "velmire.appgen", shape, error)) return nullptr;
+    if (!OpenDisplay(platform->display_, kTitle, shape, error)) return nullptr;
     platform->speaker_.muted = mute;
     SDL_StartTextInput();
     StartDisplay(platform->shown_);
@@ -115,6 +121,10 @@ std::optional<Key> SdlPlatform::pollKey() {
 bool SdlPlatform::keyWaiting() {
     handleEvents();
     return !buffer_.keys.empty();
+}
+
+void SdlPlatform::waitingForKey(bool waiting) {
+    SDL_SetWindowTitle(display_.window, waiting ? (std::string(kTitle) + ": press a key").c_str() : kTitle);
 }
 
 bool SdlPlatform::closeRequested() {

@@ -32,6 +32,8 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
+    // In the window's title, until the key.
+    void waitingForKey(bool waiting) override;
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }

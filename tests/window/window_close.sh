@@ -32,7 +32,9 @@ run() {
     wait_for_exit "$pid" 2 || { echo "$name: still running 2 s after $how"; cat "$dir/out"; exit 1; }
     [ "$EXIT_CODE" -eq 0 ] || { echo "$name: exit code $EXIT_CODE"; cat "$dir/err"; exit 1; }
     [ "$(head -n1 "$dir/out")" = "$line" ] || { echo "$name: stdout: $(cat "$dir/out")"; exit 1; }
-    [ ! -s "$dir/err" ] || { echo "$name: stderr: $(cat "$dir/err")"; exit 1; }
+    local err=
+    [ -z "$file" ] || err="velmapp: saved $(pwd -P)/$file"
+    [ "$(cat "$dir/err")" = "$err" ] || { echo "$name: stderr: $(cat "$dir/err")"; exit 1; }
     [ "$(ls -A)" = "$file" ] || { echo "$name: files: $(ls -A)"; exit 1; }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/file_output.h"
@@ -161,6 +163,12 @@ void SdlPlatform::showUntilDismissed() {
     ended_ = true;
     buffer_.keys.clear();
     handleEvents();  // what was typed before the end does not count
+    // Where the file went, for a user who started the program from a menu
+    // and never saw a directory.
+    if (!savedPath_.empty()) {
+        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
+        SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
+    }
     while (!closeRequested_) {
         present();
         // The sound device's thread would go on running: let the last tones
@@ -184,7 +192,11 @@ void SdlPlatform::tone(int frequency, double durationTicks) {
 }
 
 FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
-    return WriteFileAtomically(name, contents);
+    const FileResult result = WriteFileAtomically(name, contents);
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    if (result == FileResult::Ok) savedPath_ = error ? name : (directory / name).string();
+    return result;
 }
 
 }  // namespace velm

@@ -44,9 +44,10 @@ public:
     FileResult writeFile(const std::string& name, std::string_view contents) override;
     double random() override { return random_.next(); }
 
-    // After the program: keeps the last screen up until a key or a mouse
-    // button is pressed or the window is closed; at once if a close or an
-    // interrupt already ended the program.
+    // After the program: names the application file written, if any, in the
+    // title and once on standard error, then keeps the last screen up until
+    // a key or a mouse button is pressed or the window is closed; at once if
+    // a close or an interrupt already ended the program.
     void showUntilDismissed();
 
 private:
@@ -70,7 +71,8 @@ private:
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
-    bool ended_ = false;  // the program is over; keys no longer go to the buffer
+    std::string savedPath_;  // the application file's full path, once written
+    bool ended_ = false;     // the program is over; keys no longer go to the buffer
     RandomSequence random_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -16,11 +19,31 @@ namespace {
 
 constexpr char kTitle[] = "velmire.appgen";
 
+volatile std::sig_atomic_t hungUp = 0;
+
+void NoteHangUp(int /*signal*/) {
+    hungUp = 1;
+}
+
+// SDL turns an interrupt and a termination signal into a close; a hangup
+// (the terminal closed) would kill the program with the answers in it, so
+// it is caught to the same end. One ignored from the start (nohup) stays so.
+void CatchHangUp() {
+    struct sigaction old {};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = NoteHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     if (!OpenDisplay(platform->display_, kTitle, shape, error)) return nullptr;
+    CatchHangUp();
     platform->speaker_.muted = mute;
     SDL_StartTextInput();
     StartDisplay(platform->shown_);
@@ -64,6 +87,10 @@ void SdlPlatform::present(bool refresh) {
 
 void SdlPlatform::pushKey(const Key& key, bool repeat) {
     if (!ended_) AddKey(buffer_, key, repeat);
+}
+
+void SdlPlatform::noteOutsideEnds() {
+    if (hungUp) closeRequested_ = true;
 }
 
 bool SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -111,6 +138,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::handleEvents() {
+    noteOutsideEnds();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
@@ -180,8 +208,9 @@ void SdlPlatform::showUntilDismissed() {
         int timeout = shown_.graphics ? -1 : static_cast<int>((NextCursorChange(now) - now + 999) / 1000);
         if (sounding) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, timeout)) continue;
-        if (handleEvent(event)) return;
+        const bool got = SDL_WaitEventTimeout(&event, timeout);
+        noteOutsideEnds();
+        if (got && handleEvent(event)) return;
     }
 }
 

@@ -54,6 +54,8 @@ private:
     SdlPlatform() = default;
 
     std::int64_t micros() const;
+    // A hangup ends the program as a close does.
+    void noteOutsideEnds();
     void handleEvents();
     // True when the event dismisses the final screen.
     bool handleEvent(const SDL_Event& event);

@@ -4,7 +4,8 @@ set -euo pipefail
 
 fonts=(python3-fonttools fonts-pc seabios)
 packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool libglib2.0-bin evilwm dpkg-dev file lintian emscripten nodejs chromium)
+          libbenchmark-dev xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian emscripten nodejs
+          chromium)
 # Some builds of Node.js bring npm along; Debian's has it as a package of its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${1:-}" = "--run" ]; then

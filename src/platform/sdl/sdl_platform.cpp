@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/file_output.h"
 #include "platform/sdl/key_mapping.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/tick_clock.h"
 
 namespace velm {
@@ -44,6 +45,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     if (!OpenDisplay(platform->display_, kTitle, shape, error)) return nullptr;
     CatchHangUp();
+    SurviveXConnectionLoss(platform->display_.window);
     platform->speaker_.muted = mute;
     SDL_StartTextInput();
     StartDisplay(platform->shown_);
@@ -53,6 +55,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
 
 SdlPlatform::~SdlPlatform() {
     CloseSpeaker(speaker_);
+    // A broken X connection is left to the end of the process: closing the
+    // window or the video would be calls on it.
+    if (displayLost_) return;
     CloseDisplay(display_);
     SDL_Quit();
 }
@@ -78,6 +83,8 @@ void SdlPlatform::printText(std::string_view cp437, bool lineBreak) {
 }
 
 void SdlPlatform::present(bool refresh) {
+    noteOutsideEnds();
+    if (displayLost_) return;
     if (!UpdatePixels(shown_, micros()) && !refresh) return;
     ShowPicture(display_, shown_.pixels, PixelWidth(shown_), PixelHeight(shown_), refresh,
                 shown_.changesKnown ? &shown_.changedPixels : nullptr);
@@ -91,9 +98,16 @@ void SdlPlatform::pushKey(const Key& key, bool repeat) {
 
 void SdlPlatform::noteOutsideEnds() {
     if (hungUp) closeRequested_ = true;
+    if (!displayLost_ && XConnectionLost()) {
+        displayLost_ = true;
+        closeRequested_ = true;
+        std::fputs("velmapp: the connection to the display is lost\n", stderr);
+    }
 }
 
 bool SdlPlatform::handleEvent(const SDL_Event& event) {
+    noteOutsideEnds();
+    if (displayLost_) return true;  // what SDL still had queued is not acted on
     switch (event.type) {
         case SDL_QUIT:  // the window's close button, or an interrupt or termination signal
             closeRequested_ = true;
@@ -140,7 +154,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
 void SdlPlatform::handleEvents() {
     noteOutsideEnds();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (!displayLost_ && SDL_PollEvent(&event)) handleEvent(event);
 }
 
 std::optional<Key> SdlPlatform::pollKey() {
@@ -154,6 +168,8 @@ bool SdlPlatform::keyWaiting() {
 }
 
 void SdlPlatform::waitingForKey(bool waiting) {
+    noteOutsideEnds();
+    if (displayLost_) return;
     SDL_SetWindowTitle(display_.window, waiting ? (std::string(kTitle) + ": press a key").c_str() : kTitle);
 }
 
@@ -166,7 +182,7 @@ bool SdlPlatform::closeRequested() {
 
 void SdlPlatform::sleepUntil(std::int64_t until) {
     const std::int64_t left = until - micros();
-    if (left <= 0) return;
+    if (left <= 0 || displayLost_) return;
     const int ms = static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) handleEvent(event);
@@ -195,7 +211,8 @@ void SdlPlatform::showUntilDismissed() {
     // and never saw a directory.
     if (!savedPath_.empty()) {
         std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
-        SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
+        if (!displayLost_)
+            SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
     }
     while (!closeRequested_) {
         present();

@@ -54,7 +54,7 @@ private:
     SdlPlatform() = default;
 
     std::int64_t micros() const;
-    // A hangup ends the program as a close does.
+    // A hangup, or the X connection gone, ends the program as a close does.
     void noteOutsideEnds();
     void handleEvents();
     // True when the event dismisses the final screen.
@@ -73,8 +73,9 @@ private:
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
-    std::string savedPath_;  // the application file's full path, once written
-    bool ended_ = false;     // the program is over; keys no longer go to the buffer
+    bool displayLost_ = false;  // the X connection broke: nothing may touch the display
+    std::string savedPath_;     // the application file's full path, once written
+    bool ended_ = false;        // the program is over; keys no longer go to the buffer
     RandomSequence random_;
 };
 

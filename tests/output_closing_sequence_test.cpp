@@ -122,10 +122,13 @@ protected:
     void TearDown() override { fs::remove_all(shots_); }
 
     // Plays the animation from tick 0 with the script; returns the tick it ended.
-    std::int64_t Play(const std::string& script, const std::vector<Key>& typedBefore = {}) {
+    // A close is requested from tick `closeAt` on, when given.
+    std::int64_t Play(const std::string& script, const std::vector<Key>& typedBefore = {},
+                      std::int64_t closeAt = -1) {
         HeadlessOptions options = test::Machine::Options(script);
         options.shotsDirectory = shots_;
         platform_ = std::make_unique<HeadlessPlatform>(options);
+        if (closeAt >= 0) platform_->requestCloseAt(closeAt);
         app_ = std::make_unique<App>(*platform_);
         platform_->setGraphicsMode();
         platform_->screen().bytes.fill(0x37);  // what the last form left there
@@ -228,6 +231,18 @@ TEST_F(Animation, ConsumesExactlyOneKey) {
     // No key yet: the last frame waits for one.
     EXPECT_LT(end, 400);
     EXPECT_EQ(Play("wait 400 Enter"), 400);
+}
+
+// From the last smoke frame to the key the machine is told that a key is
+// due; not at all when one already waits, and no longer once a close ends it.
+TEST_F(Animation, SaysWhileItWaitsForTheKey) {
+    const std::int64_t smokeEnd = Play("", {Key{"\r"}});
+    EXPECT_TRUE(platform_->keyWaits().empty());
+    ASSERT_LT(smokeEnd, 300);
+    EXPECT_EQ(Play("wait 400 Enter"), 400);
+    EXPECT_EQ(platform_->keyWaits(), (std::vector<KeyWaitRecord>{{smokeEnd, true}, {400, false}}));
+    EXPECT_EQ(Play("wait 400 Enter", {}, 300), 300);
+    EXPECT_EQ(platform_->keyWaits(), (std::vector<KeyWaitRecord>{{smokeEnd, true}, {300, false}}));
 }
 
 TEST(ClosingTextScreen, FillsRowsFiveToSixteen) {

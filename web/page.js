@@ -65,6 +65,12 @@
     status.textContent = 'Your application file is ready.';
     offerSubmission(new File([blob], name, {type: blob.type}));
   };
+  // The picture stands still until a key: the status line says what it waits for.
+  var statusBeforeWait = '';
+  Module.onWaitingForKey = function(waiting) {
+    if (waiting) statusBeforeWait = status.textContent;
+    status.textContent = waiting ? 'press a key' : statusBeforeWait;
+  };
   Module.onEnded = function() {
     setState('ended');
     refocus.hidden = true;

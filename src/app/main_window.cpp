@@ -37,10 +37,10 @@ std::string ParseWindowSize(const std::string& text, velm::WindowShape& shape) {
 
 int main(int argc, char** argv) {
     velm::WindowShape shape;
-    bool mute = false;
+    bool mute = false, home = false;
     std::string windowSize, directory;
     CLI::App cli{"The membership application of velmire, in a window.", "velmapp"};
-    velm::SetUpCommandLine(cli, "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR]");
+    velm::SetUpCommandLine(cli, "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR | --home]");
     cli.add_flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
     const CLI::Option* window =
         cli.add_option("--window", windowSize, "The window's inner size, e.g. 1280x960")
@@ -49,15 +49,24 @@ int main(int argc, char** argv) {
     const CLI::Option* dir =
         cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
             ->type_name("DIR");
+    // For the desktop entry: a launcher may start programs in any directory,
+    // and its Exec line expands no ~.
+    cli.add_flag("--home", home, "The application file goes into your home directory");
     if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
     if (window->count() > 0)
         if (const std::string problem = ParseWindowSize(windowSize, shape); !problem.empty())
             return velm::RefuseOption(cli, problem);
-    if (dir->count() > 0) {
+    if (home && dir->count() > 0) return velm::RefuseOption(cli, "--dir and --home name two places");
+    if (home) {
+        directory = velm::HomeDirectory();
+        if (directory.empty()) return velm::RefuseOption(cli, "--home: no home directory is known");
+    }
+    if (home || dir->count() > 0) {
+        const std::string option = home ? "--home " : "--dir ";
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
-            return velm::RefuseOption(cli, "--dir " + problem);
+            return velm::RefuseOption(cli, option + problem);
         if (chdir(directory.c_str()) != 0)
-            return velm::RefuseOption(cli, "--dir " + directory + ": cannot enter");
+            return velm::RefuseOption(cli, option + directory + ": cannot enter");
     }
 
     std::string error;

@@ -58,8 +58,18 @@ void RiseAsSmoke(App& app) {
     }
 }
 
+// Nothing moves on the screen meanwhile: the machine says that a key is due.
 void ConsumeOneKey(App& app) {
-    while (!app.platform.keyWaiting()) WaitForTick(app.platform, app.platform.clock());
+    if (!app.platform.keyWaiting()) {
+        app.platform.waitingForKey(true);
+        try {
+            while (!app.platform.keyWaiting()) WaitForTick(app.platform, app.platform.clock());
+        } catch (const CloseRequest&) {
+            app.platform.waitingForKey(false);
+            throw;
+        }
+        app.platform.waitingForKey(false);
+    }
     app.platform.pollKey();
 }
 

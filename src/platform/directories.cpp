@@ -1,9 +1,11 @@
 #include "platform/directories.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +38,12 @@ std::string FileDirectoryProblem(const std::string& path) {
     if (fs::is_directory(path, error)) return path + ": is a directory";
     const fs::path parent = fs::path(path).parent_path();
     return CreateDirectoryProblem(parent.empty() ? "." : parent.string());
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 }  // namespace velm

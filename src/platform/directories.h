@@ -13,4 +13,8 @@ std::string CreateDirectoryProblem(const std::string& path);
 // The same for the directory that is to hold the file `path`.
 std::string FileDirectoryProblem(const std::string& path);
 
+// The user's home directory: HOME, else the password database's entry; ""
+// when neither names one.
+std::string HomeDirectory();
+
 }  // namespace velm

@@ -49,6 +49,10 @@ public:
     // Keyboard: never waits.
     virtual std::optional<Key> pollKey() = 0;
     virtual bool keyWaiting() = 0;
+    // The program stands still until any key is pressed (true), or goes on
+    // (false): the machine may say so where the user looks, since the
+    // picture alone does not.
+    virtual void waitingForKey(bool waiting) = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;

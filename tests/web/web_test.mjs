@@ -70,8 +70,15 @@ test('a whole application: the download, the text screen and the tones are the d
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
     const page = await open(browser, url);
     await startProgram(page);
-    await typeKeys(page, parseKeyScript(keys));
+    // The last key after the smoke, once the status line asks for it.
+    const presses = parseKeyScript(keys);
+    await typeKeys(page, presses.slice(0, -1));
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'press a key',
+                               {timeout: 90000});
+    await typeKeys(page, presses.slice(-1));
     await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 90000});
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent),
+                 'Your application file is ready.');
 
     assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
     // Tab, Shift+Tab and the rest went to the program, not to the page.

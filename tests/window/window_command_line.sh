@@ -12,8 +12,9 @@ export DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$velmapp" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--mute\] \[--dir DIR\]$' out || fail "--help: no usage"
-for option in --help --version --fullscreen --window --mute --dir; do
+grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--mute\] \[--dir DIR | --home\]$' out ||
+  fail "--help: no usage"
+for option in --help --version --fullscreen --window --mute --dir --home; do
   grep -q -- "^ *$option" out || fail "--help lacks $option"
 done
 [ ! -s err ] || fail "--help wrote to standard error"
@@ -22,8 +23,9 @@ version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 "$velmapp" --version >out 2>err || fail "--version: exit $?"
 [ "$(cat out)" = "velmapp $version" ] || fail "--version: want velmapp $version"
 
-touch a-file
-while IFS='|' read -r args want; do
+# ARGS WANT: refused with WANT in the first line.
+refused() {
+  local args=$1 want=$2
   # shellcheck disable=SC2086
   "$velmapp" $args >out 2>err
   code=$?
@@ -32,6 +34,11 @@ while IFS='|' read -r args want; do
   grep -qF -- "velmapp: $want" err || fail "$args: first line lacks '$want'"
   sed -n 2p err | grep -q '^usage: velmapp ' || fail "$args: no usage"
   [ ! -s out ] || fail "$args: wrote to standard output"
+}
+
+touch a-file
+while IFS='|' read -r args want; do
+  refused "$args" "$want"
 done <<'CASES'
 --bogus|unknown option --bogus
 -x|unknown option -x
@@ -46,6 +53,11 @@ extra|unexpected argument extra
 --dir missing|--dir missing: No such file or directory
 --dir a-file|--dir a-file: not a directory
 --mute --dir missing/deeper|--dir missing/deeper: No such file or directory
+--home --dir .|--dir and --home name two places
+--dir . --home|--dir and --home name two places
 CASES
+# --home is HOME, refused as --dir would be.
+HOME=missing refused --home "--home missing: No such file or directory"
+HOME=a-file refused --home "--home a-file: not a directory"
 [ ! -e missing ] || fail "--dir created a directory"
 echo ok

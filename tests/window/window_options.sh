@@ -2,8 +2,9 @@
 # --dir takes the application file, --mute opens no sound device (so not
 # even the note about a missing one), --fullscreen fills the screen. Without
 # --mute, with whatever sound the machine has, standard error holds at most
-# the program's own one-line note (never libasound's lines). Both runs go the
-# whole way, so the closing animation's beeps open the sound device.
+# the program's own one-line note (never libasound's lines) besides where
+# the file went. Both runs go the whole way, so the closing animation's
+# beeps open the sound device.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -37,7 +38,8 @@ start --window 400x300 --dir "$dir/target" --mute
 finish
 [ -f "$dir/target/velm-.app" ] || { echo "no application file in --dir: $(ls -A "$dir/target")"; exit 1; }
 [ -z "$(ls -A)" ] || { echo "files in the current directory: $(ls -A)"; exit 1; }
-[ ! -s "$dir/err" ] || { echo "--mute: stderr: $(cat "$dir/err")"; exit 1; }
+[ "$(cat "$dir/err")" = "velmapp: saved $(realpath "$dir/target")/velm-.app" ] ||
+    { echo "--mute: stderr: $(cat "$dir/err")"; exit 1; }
 
 # Full screen is the window manager's to carry out: a small one runs from here on.
 command -v evilwm >/dev/null || { echo "evilwm is missing: run tools/setup.sh"; exit 1; }
@@ -56,5 +58,5 @@ done
 finish
 [ -f velm-.app ] || { echo "no application file: $(ls -A)"; exit 1; }
 ! grep -q 'ALSA lib' "$dir/err" || { echo "libasound's own lines: $(cat "$dir/err")"; exit 1; }
-[ "$(wc -l <"$dir/err")" -le 1 ] || { echo "stderr: $(cat "$dir/err")"; exit 1; }
+[ "$(grep -cvxF "velmapp: saved $(pwd -P)/velm-.app" "$dir/err")" -le 1 ] || { echo "stderr: $(cat "$dir/err")"; exit 1; }
 echo ok

@@ -63,6 +63,15 @@ wait_for_window() {
     return 1
 }
 
+# Waits up to $2 seconds for window $1 to have the title $3.
+wait_for_title() {
+    for _ in $(seq $(($2 * 10))); do
+        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 seconds for file $1 to contain the line $3.
 wait_for_line() {
     for _ in $(seq $(($2 * 10))); do

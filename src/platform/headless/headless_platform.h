@@ -27,6 +27,13 @@ struct ToneRecord {
     std::int64_t tick;
 };
 
+// The program began (waiting) or ended a wait for any key at `tick`.
+struct KeyWaitRecord {
+    std::int64_t tick;
+    bool waiting;
+    bool operator==(const KeyWaitRecord&) const = default;
+};
+
 struct HeadlessOptions {
     KeyScript script;
     std::string shotsDirectory = ".";
@@ -52,6 +59,7 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
+    void waitingForKey(bool waiting) override { keyWaits_.push_back({tick_, waiting}); }
 
     std::int64_t clock() override { return tick_; }
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
@@ -70,6 +78,7 @@ public:
     const DisplayPalette& palette() const { return palette_; }
     const TextScreen& text() const { return text_; }
     const std::vector<ToneRecord>& tones() const { return tones_; }
+    const std::vector<KeyWaitRecord>& keyWaits() const { return keyWaits_; }
     const std::string& unsavedFile() const { return unsavedFile_; }
     // The raw bytes that `shot NAME` writes beside its PNG picture.
     std::string captureRaw() const;
@@ -96,6 +105,7 @@ private:
     DisplayPalette palette_{};
     TextScreen text_;
     std::vector<ToneRecord> tones_;
+    std::vector<KeyWaitRecord> keyWaits_;
     std::string unsavedFile_;
     RandomSequence random_;
 };

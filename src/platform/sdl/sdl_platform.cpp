@@ -1,18 +1,51 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/file_output.h"
 #include "platform/sdl/key_mapping.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/tick_clock.h"
 
 namespace velm {
 
+namespace {
+
+constexpr char kTitle[] = "velmire.appgen";
+
+volatile std::sig_atomic_t hungUp = 0;
+
+void NoteHangUp(int /*signal*/) {
+    hungUp = 1;
+}
+
+// SDL turns an interrupt and a termination signal into a close; a hangup
+// (the terminal closed) would kill the program with the answers in it, so
+// it is caught to the same end. One ignored from the start (nohup) stays so.
+void CatchHangUp() {
+    struct sigaction old {};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = NoteHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (!OpenDisplay(platform->display_, "velmire.appgen", shape, error)) return nullptr;
+    if (!OpenDisplay(platform->display_, kTitle, shape, error)) return nullptr;
+    CatchHangUp();
+    SurviveXConnectionLoss(platform->display_.window);
     platform->speaker_.muted = mute;
     SDL_StartTextInput();
     StartDisplay(platform->shown_);
@@ -22,6 +55,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
 
 SdlPlatform::~SdlPlatform() {
     CloseSpeaker(speaker_);
+    // A broken X connection is left to the end of the process: closing the
+    // window or the video would be calls on it.
+    if (displayLost_) return;
     CloseDisplay(display_);
     SDL_Quit();
 }
@@ -47,6 +83,8 @@ void SdlPlatform::printText(std::string_view cp437, bool lineBreak) {
 }
 
 void SdlPlatform::present(bool refresh) {
+    noteOutsideEnds();
+    if (displayLost_) return;
     if (!UpdatePixels(shown_, micros()) && !refresh) return;
     ShowPicture(display_, shown_.pixels, PixelWidth(shown_), PixelHeight(shown_), refresh,
                 shown_.changesKnown ? &shown_.changedPixels : nullptr);
@@ -58,7 +96,18 @@ void SdlPlatform::pushKey(const Key& key, bool repeat) {
     if (!ended_) AddKey(buffer_, key, repeat);
 }
 
+void SdlPlatform::noteOutsideEnds() {
+    if (hungUp) closeRequested_ = true;
+    if (!displayLost_ && XConnectionLost()) {
+        displayLost_ = true;
+        closeRequested_ = true;
+        std::fputs("velmapp: the connection to the display is lost\n", stderr);
+    }
+}
+
 bool SdlPlatform::handleEvent(const SDL_Event& event) {
+    noteOutsideEnds();
+    if (displayLost_) return true;  // what SDL still had queued is not acted on
     switch (event.type) {
         case SDL_QUIT:  // the window's close button, or an interrupt or termination signal
             closeRequested_ = true;
@@ -103,8 +152,9 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::handleEvents() {
+    noteOutsideEnds();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (!displayLost_ && SDL_PollEvent(&event)) handleEvent(event);
 }
 
 std::optional<Key> SdlPlatform::pollKey() {
@@ -117,6 +167,12 @@ bool SdlPlatform::keyWaiting() {
     return !buffer_.keys.empty();
 }
 
+void SdlPlatform::waitingForKey(bool waiting) {
+    noteOutsideEnds();
+    if (displayLost_) return;
+    SDL_SetWindowTitle(display_.window, waiting ? (std::string(kTitle) + ": press a key").c_str() : kTitle);
+}
+
 bool SdlPlatform::closeRequested() {
     handleEvents();
     return closeRequested_;
@@ -126,7 +182,7 @@ bool SdlPlatform::closeRequested() {
 
 void SdlPlatform::sleepUntil(std::int64_t until) {
     const std::int64_t left = until - micros();
-    if (left <= 0) return;
+    if (left <= 0 || displayLost_) return;
     const int ms = static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) handleEvent(event);
@@ -151,6 +207,13 @@ void SdlPlatform::showUntilDismissed() {
     ended_ = true;
     buffer_.keys.clear();
     handleEvents();  // what was typed before the end does not count
+    // Where the file went, for a user who started the program from a menu
+    // and never saw a directory.
+    if (!savedPath_.empty()) {
+        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
+        if (!displayLost_)
+            SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
+    }
     while (!closeRequested_) {
         present();
         // The sound device's thread would go on running: let the last tones
@@ -162,8 +225,9 @@ void SdlPlatform::showUntilDismissed() {
         int timeout = shown_.graphics ? -1 : static_cast<int>((NextCursorChange(now) - now + 999) / 1000);
         if (sounding) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, timeout)) continue;
-        if (handleEvent(event)) return;
+        const bool got = SDL_WaitEventTimeout(&event, timeout);
+        noteOutsideEnds();
+        if (got && handleEvent(event)) return;
     }
 }
 
@@ -174,7 +238,11 @@ void SdlPlatform::tone(int frequency, double durationTicks) {
 }
 
 FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
-    return WriteFileAtomically(name, contents);
+    const FileResult result = WriteFileAtomically(name, contents);
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    if (result == FileResult::Ok) savedPath_ = error ? name : (directory / name).string();
+    return result;
 }
 
 }  // namespace velm

@@ -32,6 +32,8 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
+    // In the window's title, until the key.
+    void waitingForKey(bool waiting) override;
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
@@ -42,15 +44,18 @@ public:
     FileResult writeFile(const std::string& name, std::string_view contents) override;
     double random() override { return random_.next(); }
 
-    // After the program: keeps the last screen up until a key or a mouse
-    // button is pressed or the window is closed; at once if a close or an
-    // interrupt already ended the program.
+    // After the program: names the application file written, if any, in the
+    // title and once on standard error, then keeps the last screen up until
+    // a key or a mouse button is pressed or the window is closed; at once if
+    // a close or an interrupt already ended the program.
     void showUntilDismissed();
 
 private:
     SdlPlatform() = default;
 
     std::int64_t micros() const;
+    // A hangup, or the X connection gone, ends the program as a close does.
+    void noteOutsideEnds();
     void handleEvents();
     // True when the event dismisses the final screen.
     bool handleEvent(const SDL_Event& event);
@@ -68,7 +73,9 @@ private:
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
-    bool ended_ = false;  // the program is over; keys no longer go to the buffer
+    bool displayLost_ = false;  // the X connection broke: nothing may touch the display
+    std::string savedPath_;     // the application file's full path, once written
+    bool ended_ = false;        // the program is over; keys no longer go to the buffer
     RandomSequence random_;
 };
 

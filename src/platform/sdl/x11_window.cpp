@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace velm {
@@ -42,6 +43,17 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*event*/) {
     return 0;
 }
 
+// Set from within Xlib, on whichever thread found the connection broken.
+std::atomic<bool> connectionLost{false};
+
+int NoteLostConnection(Display* /*display*/) {
+    connectionLost = true;
+    return 0;
+}
+
+// Instead of Xlib's exit: the calls on the broken connection return at once.
+void LiveOn(Display* /*display*/, void* /*data*/) {}
+
 }  // namespace
 
 void IgnoreXErrors() {
@@ -58,6 +70,24 @@ bool XWindowGone(SDL_Window* window) {
     if (!getAttributes) return false;
     XWindowAttributes attributes;
     return getAttributes(display, x11Window, &attributes) == 0;  // BadWindow, ignored above
+}
+
+bool SurviveXConnectionLoss(SDL_Window* window) {
+    Display* display = nullptr;
+    Window x11Window = 0;
+    if (!X11Info(window, display, x11Window)) return false;
+    using Handler = int (*)(Display*);
+    using ExitHandler = void (*)(Display*, void*);
+    auto* setHandler = X11<Handler(Handler)>("XSetIOErrorHandler");
+    auto* setExitHandler = X11<void(Display*, ExitHandler, void*)>("XSetIOErrorExitHandler");
+    if (!setHandler || !setExitHandler) return false;
+    setHandler(NoteLostConnection);
+    setExitHandler(display, LiveOn, nullptr);
+    return true;
+}
+
+bool XConnectionLost() {
+    return connectionLost;
 }
 
 bool XLacksDirectRendering(SDL_Window* window) {

@@ -18,6 +18,18 @@ void IgnoreXErrors();
 // outside. Asks the server, so it is for rare events such as an unmap.
 bool XWindowGone(SDL_Window* window);
 
+// Xlib ends the process at once when the connection to the X server breaks
+// (the server died, or xkill cut the program off). Where libX11 lets a
+// program live on after that (1.8 and later), the loss is only noted, for
+// XConnectionLost(), and the program ends as a close would; after it
+// nothing may touch the display: any call on the connection is a fault.
+// False where the process would still end (an older libX11, another video
+// driver). Called once the window is open, for the window's connection;
+// SDL's second one, used only to wake a wait from another thread, keeps
+// Xlib's exit.
+bool SurviveXConnectionLoss(SDL_Window* window);
+bool XConnectionLost();
+
 // True when the X server offers no direct rendering (neither DRI3 nor DRI2):
 // OpenGL there can only be a software one, which costs far more than
 // drawing into the window's surface and leaves its threads and memory

@@ -22,4 +22,6 @@ void velm_browser_tone(int frequency, double durationTicks, double tickMs);
 // Offers a file for download under `name` (UTF-8).
 void velm_browser_offer_file(const char* name, const char* data, int size);
 void velm_browser_ended(int exitCode);
+// The program waits for any key (1) or goes on (0).
+void velm_browser_waiting_for_key(int waiting);
 }

@@ -4,6 +4,7 @@
 // user's first key or click, and may set these hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
+//   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
 //   onFullScreen()       Alt+Enter was pressed
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),
@@ -215,5 +216,9 @@ mergeInto(LibraryManager.library, {
 
   velm_browser_ended: function(exitCode) {
     if (Module['onEnded']) Module['onEnded'](exitCode);
+  },
+
+  velm_browser_waiting_for_key: function(waiting) {
+    if (Module['onWaitingForKey']) Module['onWaitingForKey'](waiting !== 0);
   },
 });

@@ -106,6 +106,10 @@ std::optional<Key> WebPlatform::pollKey() {
     return TakeKey(buffer_);
 }
 
+void WebPlatform::waitingForKey(bool waiting) {
+    velm_browser_waiting_for_key(waiting ? 1 : 0);
+}
+
 // Clock.
 
 void WebPlatform::sleepUntil(std::int64_t until) {

@@ -1,7 +1,10 @@
 // The browser side of the web machine: the canvas, the key events, the
 // speaker on WebAudio, the clock and the downloads. The page (web/page.js)
-// sets Module.canvas before the program loads, calls Module.start() from the
-// user's first key or click, and may set these hooks:
+// sets Module.canvas (and Module.typing, the editable element that holds the
+// focus on touch devices; key presses there count as on the canvas) before
+// the program loads, calls Module.start() from the user's first key or click,
+// gives the program keys with Module.pressKey(key, shift, ctrl) (a
+// KeyboardEvent.key) and Module.typeText(text), and may set these hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onFullScreen()       Alt+Enter was pressed
@@ -35,6 +38,13 @@ mergeInto(LibraryManager.library, {
       };
       Module['keysWaiting'] = function() {
         return VelmBrowser.platform ? Module['_velm_web_keys_waiting'](VelmBrowser.platform) : 0;
+      };
+      Module['pressKey'] = function(key, shift, ctrl) {
+        return VelmBrowser.press(key, '', shift, ctrl, false, false);
+      };
+      Module['typeText'] = function(text) {
+        if (!VelmBrowser.platform || !text) return;
+        ccall('velm_web_type_text', null, ['number', 'string'], [VelmBrowser.platform, text]);
       };
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
     },
@@ -91,15 +101,19 @@ mergeInto(LibraryManager.library, {
         if (!event.repeat && Module['onFullScreen']) Module['onFullScreen']();
         return;
       }
-      if (event.isComposing || !VelmBrowser.platform) return;
-      var claimed = ccall('velm_web_key_down', 'number',
-                          ['number', 'string', 'string', 'number', 'number', 'number', 'number'],
-                          [VelmBrowser.platform, event.key, event.code, event.shiftKey,
-                           event.ctrlKey, event.altKey, event.repeat]);
-      if (claimed) {
+      if (event.isComposing) return;
+      if (VelmBrowser.press(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.repeat)) {
         event.preventDefault();
         event.stopPropagation();
       }
+    },
+
+    // One key press for the program; true when the browser must leave it alone.
+    press: function(key, code, shift, ctrl, alt, repeat) {
+      if (!VelmBrowser.platform) return false;
+      return !!ccall('velm_web_key_down', 'number',
+                     ['number', 'string', 'string', 'number', 'number', 'number', 'number'],
+                     [VelmBrowser.platform, key, code, shift, ctrl, alt, repeat]);
     },
 
     // The largest 4:3 rectangle in the canvas's box, in device pixels; the
@@ -124,6 +138,7 @@ mergeInto(LibraryManager.library, {
       VelmBrowser.platform = platform;
       var canvas = Module['canvas'];
       canvas.addEventListener('keydown', VelmBrowser.keyDown);
+      if (Module['typing']) Module['typing'].addEventListener('keydown', VelmBrowser.keyDown);
       if (window.ResizeObserver) new ResizeObserver(VelmBrowser.fit).observe(canvas.parentElement);
       else window.addEventListener('resize', VelmBrowser.fit);
       VelmBrowser.fit();

@@ -4,7 +4,9 @@
 // focus on touch devices; key presses there count as on the canvas) before
 // the program loads, calls Module.start() from the user's first key or click,
 // gives the program keys with Module.pressKey(key, shift, ctrl) (a
-// KeyboardEvent.key) and Module.typeText(text), and may set these hooks:
+// KeyboardEvent.key) and Module.typeText(text), reads the current form with
+// Module.formState() (JSON text, null outside the program), and may set these
+// hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onFullScreen()       Alt+Enter was pressed
@@ -17,6 +19,7 @@ mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
   $VelmBrowser: {
     platform: 0,
+    app: 0,
     // Program time: performance.now() since the start, less hidden time.
     startMs: 0,
     hiddenMs: 0,
@@ -46,6 +49,7 @@ mergeInto(LibraryManager.library, {
         if (!VelmBrowser.platform || !text) return;
         ccall('velm_web_type_text', null, ['number', 'string'], [VelmBrowser.platform, text]);
       };
+      Module['formState'] = VelmBrowser.formState;
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
     },
 
@@ -116,6 +120,16 @@ mergeInto(LibraryManager.library, {
                      [VelmBrowser.platform, key, code, shift, ctrl, alt, repeat]);
     },
 
+    formState: function() {
+      if (!VelmBrowser.app) return null;
+      var text = Module['_velm_web_form_state'](VelmBrowser.app);
+      try {
+        return UTF8ToString(text);
+      } finally {
+        Module['_velm_web_free'](text);
+      }
+    },
+
     // The largest 4:3 rectangle in the canvas's box, in device pixels; the
     // program scales its picture to it.
     fit: function() {
@@ -148,6 +162,11 @@ mergeInto(LibraryManager.library, {
   velm_browser_attach__deps: ['$VelmBrowser'],
   velm_browser_attach: function(platform) {
     VelmBrowser.attach(platform);
+  },
+
+  velm_browser_attach_app__deps: ['$VelmBrowser'],
+  velm_browser_attach_app: function(app) {
+    VelmBrowser.app = app;
   },
 
   velm_browser_show__deps: ['$VelmBrowser'],

@@ -12,6 +12,7 @@
   var download = document.getElementById('download');
   var fullScreenButton = document.getElementById('fullscreen');
   var state = 'loading';
+  var startWanted = false;  // a key or click came while the program loaded
   var fileSaved = true;  // no application file waits for its download
 
   function setState(s) {
@@ -29,10 +30,18 @@
     canvas.focus();
   }
 
+  function run() {
+    setState('running');
+    card.hidden = true;
+    canvas.focus();
+    Module.start();
+  }
+
   // Browsers allow sound only after a gesture: the program starts on the
-  // first key or click, which go no further.
+  // first key or click, which go no further. One while the program still
+  // loads starts it as soon as it is ready.
   function start(event) {
-    if (state !== 'ready') return;
+    if (state !== 'ready' && state !== 'loading') return;
     // Not on a modifier alone, nor on the browser's own shortcuts.
     if (event.type === 'keydown' &&
         (/^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock)$/.test(event.key) ||
@@ -40,17 +49,20 @@
       return;
     event.preventDefault();
     event.stopPropagation();
-    setState('running');
-    card.hidden = true;
-    canvas.focus();
-    Module.start();
+    if (state === 'ready') {
+      run();
+    } else if (!startWanted) {
+      startWanted = true;
+      cardText.textContent = 'loading\u2026 it starts by itself';
+    }
   }
 
   var Module = window.Module = window.Module || {};
   Module.canvas = canvas;
   Module.onRuntimeInitialized = function() {
     setState('ready');
-    card.disabled = false;
+    card.removeAttribute('aria-disabled');
+    if (startWanted) return run();
     cardText.textContent = 'press a key or click to start';
     card.focus();
   };
@@ -73,7 +85,7 @@
   window.addEventListener('keydown', start, true);
   card.addEventListener('click', start);
   canvas.addEventListener('mousedown', function(event) {
-    if (state === 'ready') start(event);
+    if (state === 'ready' || state === 'loading') start(event);
   });
   fullScreenButton.addEventListener('click', toggleFullScreen);
   download.addEventListener('click', function() {

@@ -9,8 +9,9 @@ target_link_options(velmapp-web PRIVATE
   --js-library=${WEB_LIBRARY}
   # The program's waits yield to the browser. An allocation never waits,
   # though it may call a handler indirectly: left out, it and the drawing that
-  # allocates are spared Asyncify's bookkeeping.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\"]"
+  # allocates are spared Asyncify's bookkeeping. So are the page's calls into
+  # the program (velm_web_*), which run between its waits and never wait.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\"]"
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0

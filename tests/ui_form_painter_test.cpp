@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/loaders.h"
+#include "forms/form_script_parser.h"
 #include "test_machine.h"
 #include "ui/form_painter.h"
+#include "ui/text_box.h"
 
 namespace velm {
 namespace {
@@ -277,6 +279,95 @@ TEST_F(Painter, NoFocusDrawsNothing) {
     app.focusNumber = 7;  // past the last control
     BlinkFocus(app);
     EXPECT_EQ(Colours(0, 0, 319, 199), std::set<int>{});
+}
+
+// The places of the embedded script's controls hold every pixel the painter
+// draws or clears of them, in each look; a text box's frame runs along its
+// place's edges.
+TEST(ControlPlaces, HoldAllThePainterDrawsOfEachControl) {
+    test::Machine machine;
+    App& app = *machine.app;
+    LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+    FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
+    LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
+    app.forms.longTexts[16] = "an essay\rover two rows";
+    app.forms.textBoxes[16].selstart = 3;     // a caret inside the box
+    constexpr std::uint8_t kUntouched = 200;  // no colour of the forms
+    int listed = 0;
+    for (int form = 1; form <= app.forms.formCount; ++form) {
+        app.currentForm = static_cast<std::int16_t>(form);
+        ControlNumber previous = 0;
+        for (const ControlPlace& place : FormControlPlaces(app.forms, app.assets.imageStore, form)) {
+            ++listed;
+            EXPECT_GT(place.number, previous);
+            previous = place.number;
+            EXPECT_EQ(FormOf(app.forms, place.number), form);
+            EXPECT_EQ(place.kind, KindOf(app.forms, place.number));
+            const int i = IndexInKind(app.forms, place.number);
+            const int right = place.x + place.width - 1, bottom = place.y + place.height - 1;
+            // A locked essay box clears a strip right of its frame for a caret past a full row.
+            const bool locked =
+                place.kind == kTextBoxKind && app.forms.textBoxes[static_cast<std::size_t>(i)].numlineslocked;
+            for (int look = 0; look < 3; ++look) {  // unfocused, focused in phase 0 and in phase 1
+                ScreenBuffer& b = app.formBuffer;
+                b.bytes.fill(kUntouched);
+                const int phase = look - 1;
+                const auto index = static_cast<std::size_t>(i);
+                const TextFont& font = app.assets.textFont;
+                const ImageStore& images = app.assets.imageStore;
+                switch (place.kind) {
+                    case kTextBoxKind: {
+                        TextBox& t = app.forms.textBoxes[index];
+                        const std::string& text = app.forms.longTexts[index];
+                        phase < 0 ? DrawTextBox(font, b, t, text)
+                                  : DrawFocusedTextBox(font, b, t, text, phase);
+                        break;
+                    }
+                    case kPictureKind: {
+                        const Picture& p = app.forms.pictures[index];
+                        phase < 0 ? DrawPicture(images, b, p) : DrawPictureFocused(images, b, p, phase);
+                        break;
+                    }
+                    default: {
+                        const CheckBox& c = app.forms.checks[index];
+                        phase < 0 ? DrawCheckBox(font, b, c) : DrawCheckBoxFocused(font, b, c, phase);
+                        break;
+                    }
+                }
+                int drawn = 0;
+                for (int y = 0; y < kScreenHeight; ++y) {
+                    for (int x = 0; x < kScreenWidth; ++x) {
+                        if (b.at(x, y) == kUntouched) continue;
+                        const bool in = x >= place.x && x <= right && y >= place.y && y <= bottom;
+                        const bool strip = locked && b.at(x, y) == 0 && x > right && x <= right + 5;
+                        ASSERT_TRUE(in || strip)
+                            << "control " << place.number << " look " << look << " at " << x << "," << y;
+                        drawn += b.at(x, y) != 0;
+                    }
+                }
+                EXPECT_GT(drawn, 0) << place.number;
+                if (place.kind == kTextBoxKind) {
+                    for (const auto& [x, y] : {std::pair{place.x, place.y}, std::pair{right, place.y},
+                                               std::pair{place.x, bottom}, std::pair{right, bottom}})
+                        EXPECT_NE(b.at(x, y), 0) << "control " << place.number << " corner " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(listed, ControlTotal(app.forms));
+
+    // Form 1 as the script lays it out: six boxes, the number among them, and the next button.
+    const std::vector<ControlPlace> form1 = FormControlPlaces(app.forms, app.assets.imageStore, 1);
+    std::vector<ControlNumber> numbers;
+    for (const ControlPlace& p : form1) numbers.push_back(p.number);
+    EXPECT_EQ(numbers, (std::vector<ControlNumber>{1, 2, 3, 4, 5, 6, 17}));
+    EXPECT_TRUE(form1[3].numeric);
+    EXPECT_FALSE(form1[2].numeric);
+    EXPECT_EQ(form1[5].x, 86);
+    EXPECT_EQ(form1[5].y, 95);
+    EXPECT_EQ(form1[5].height, 11);
+    EXPECT_EQ(form1[6].kind, kPictureKind);
+    EXPECT_EQ(form1[6].x, 250);
 }
 
 }  // namespace

@@ -1,18 +1,33 @@
-// The page around the program: the start card, the focus, full screen and the
-// application file's download. The program itself is velmapp.js.
+// The page around the program: the start card, the focus, full screen, the
+// application file's download, and on touch devices the typing, the bar of
+// keys and taps on the form. The program itself is velmapp.js.
 'use strict';
 
 (function() {
   var app = document.getElementById('app');
   var canvas = document.getElementById('screen');
+  var typing = document.getElementById('typing');
   var card = document.getElementById('card');
   var cardText = document.getElementById('card-text');
   var refocus = document.getElementById('refocus');
+  var keys = document.getElementById('keys');
+  var keysToggle = document.getElementById('keys-toggle');
   var status = document.getElementById('status');
   var download = document.getElementById('download');
   var fullScreenButton = document.getElementById('fullscreen');
   var state = 'loading';
+  var startWanted = false;  // a key, click or tap came while the program loaded
   var fileSaved = true;  // no application file waits for its download
+
+  // On a touch device the page's editable element holds the focus, so that a
+  // soft keyboard rises; a mouse gives it back to the picture.
+  var coarse = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  var touch = coarse;
+  var pointerType = coarse ? 'touch' : 'mouse';  // of the last press
+  var helpShown = true;  // the help line, not a message, is in the status line
+  var kKeyboardHelp = status.textContent;
+  var kTouchHelp = 'Tap a field to type in it, a check box or button twice to press it; ' +
+                   'the keys below give Tab, Enter, Esc (leaves at once) and the rest.';
 
   function setState(s) {
     state = s;
@@ -20,19 +35,36 @@
   }
   setState('loading');
 
+  function focusProgram() {
+    (touch ? typing : canvas).focus({preventScroll: true});
+  }
+
+  function showHelp() {
+    if (helpShown) status.textContent = touch ? kTouchHelp : kKeyboardHelp;
+  }
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (app.requestFullscreen) {
       app.requestFullscreen().catch(function() {});
     }
-    canvas.focus();
+    // A finger's tap on the button does not raise the soft keyboard.
+    if (!touch) focusProgram();
+  }
+
+  function run() {
+    setState('running');
+    card.hidden = true;
+    focusProgram();
+    Module.start();
   }
 
   // Browsers allow sound only after a gesture: the program starts on the
-  // first key or click, which go no further.
+  // first key, click or tap, which go no further. One while the program still
+  // loads starts it as soon as it is ready.
   function start(event) {
-    if (state !== 'ready') return;
+    if (state !== 'ready' && state !== 'loading') return;
     // Not on a modifier alone, nor on the browser's own shortcuts.
     if (event.type === 'keydown' &&
         (/^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock)$/.test(event.key) ||
@@ -40,18 +72,24 @@
       return;
     event.preventDefault();
     event.stopPropagation();
-    setState('running');
-    card.hidden = true;
-    canvas.focus();
-    Module.start();
+    if (event.type !== 'keydown') touch = pointerType !== 'mouse';
+    showHelp();
+    if (state === 'ready') {
+      run();
+    } else if (!startWanted) {
+      startWanted = true;
+      cardText.textContent = 'loading\u2026 it starts by itself';
+    }
   }
 
   var Module = window.Module = window.Module || {};
   Module.canvas = canvas;
+  Module.typing = typing;
   Module.onRuntimeInitialized = function() {
     setState('ready');
-    card.disabled = false;
-    cardText.textContent = 'press a key or click to start';
+    card.removeAttribute('aria-disabled');
+    if (startWanted) return run();
+    cardText.textContent = (coarse ? 'tap' : 'press a key or click') + ' to start';
     card.focus();
   };
   Module.onFullScreen = toggleFullScreen;
@@ -62,6 +100,7 @@
     download.textContent = 'download ' + name;
     download.hidden = false;
     fileSaved = false;
+    helpShown = false;
     status.textContent = 'Your application file is ready.';
     offerSubmission(new File([blob], name, {type: blob.type}));
   };
@@ -74,13 +113,18 @@
   Module.onEnded = function() {
     setState('ended');
     refocus.hidden = true;
+    helpShown = false;
+    typing.blur();  // the soft keyboard goes down over the last screen
     if (download.hidden) status.textContent = 'The program has ended. Reload the page to start again.';
   };
 
+  window.addEventListener('pointerdown', function(event) {
+    pointerType = event.pointerType || 'mouse';
+  }, true);
   window.addEventListener('keydown', start, true);
   card.addEventListener('click', start);
   canvas.addEventListener('mousedown', function(event) {
-    if (state === 'ready') start(event);
+    if (state === 'ready' || state === 'loading') start(event);
   });
   fullScreenButton.addEventListener('click', toggleFullScreen);
   download.addEventListener('click', function() {
@@ -197,16 +241,222 @@
     }
   });
 
-  // Keys reach the program only while its picture has the focus: say so when
-  // the focus goes elsewhere.
-  canvas.addEventListener('blur', function() {
-    if (state === 'running') refocus.hidden = false;
-  });
+  // Keys reach the program only while its picture (or on a touch device the
+  // typing) has the focus: with a keyboard, say so when the focus goes
+  // elsewhere; a finger just taps the picture again.
+  function focusLeft() {
+    setTimeout(function() {
+      var at = document.activeElement;
+      if (state === 'running' && !touch && at !== canvas && at !== typing) refocus.hidden = false;
+    }, 0);
+  }
+  canvas.addEventListener('blur', focusLeft);
+  typing.addEventListener('blur', focusLeft);
   canvas.addEventListener('focus', function() {
+    refocus.hidden = true;
+  });
+  typing.addEventListener('focus', function() {
     refocus.hidden = true;
   });
   refocus.addEventListener('mousedown', function(event) {
     event.preventDefault();
-    canvas.focus();
+    focusProgram();
   });
+
+  // Typing. Key presses on the editable element go to the program as on the
+  // canvas (velmapp.js listens); a soft keyboard's characters and an input
+  // method's committed text come as input events, and the element keeps none
+  // of them. A press that names no key (Android's 229) types nothing itself:
+  // its input event does.
+  var armed = {Shift: false, Control: false};  // the bar's sticky modifiers
+
+  function arm(name, on) {
+    armed[name] = on;
+    keys.querySelector('[data-key="' + name + '"]').setAttribute('aria-pressed', String(on));
+  }
+
+  // The key for the program, with what the bar armed; true when it took it.
+  function sendKey(key, shift) {
+    var withShift = !!shift || armed.Shift, withCtrl = armed.Control;
+    if (armed.Shift) arm('Shift', false);
+    if (armed.Control) arm('Control', false);
+    return Module.pressKey(key, withShift, withCtrl);
+  }
+
+  function sendText(text) {
+    if (armed.Shift || armed.Control) {
+      // The armed modifiers go with the first character: Ctrl then c copies.
+      var chars = Array.from(text), first = chars.shift();
+      var upper = first.toUpperCase();
+      sendKey(armed.Shift && !armed.Control && Array.from(upper).length === 1 ? upper : first);
+      text = chars.join('');
+    }
+    Module.typeText(text);
+  }
+
+  function applyInput(event, data) {
+    switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+      case 'insertFromPaste':
+        if (data) act({text: data});
+        break;
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        act({key: 'Enter'});
+        break;
+      case 'deleteContentBackward':
+        act({key: 'Backspace'});
+        break;
+      case 'deleteContentForward':
+        act({key: 'Delete'});
+        break;
+    }
+  }
+
+  function inputData(event) {
+    if (event.data !== null && event.data !== undefined) return event.data;
+    return event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+  }
+
+  function composing(event) {
+    return event.isComposing || event.inputType === 'insertCompositionText';
+  }
+
+  typing.addEventListener('beforeinput', function(event) {
+    if (state !== 'running' || composing(event) || !event.cancelable) return;
+    event.preventDefault();
+    applyInput(event, inputData(event));
+  });
+  // Only what the browser would not let beforeinput keep out.
+  typing.addEventListener('input', function(event) {
+    if (composing(event)) return;
+    if (state === 'running') applyInput(event, inputData(event) || typing.value);
+    typing.value = '';
+  });
+  typing.addEventListener('compositionend', function(event) {
+    if (state === 'running' && event.data) act({text: event.data});
+    typing.value = '';
+  });
+
+  // The bar of keys. A press on a button keeps the focus, and with it the
+  // soft keyboard, where it was.
+  keys.hidden = !coarse;
+  keysToggle.setAttribute('aria-pressed', String(!keys.hidden));
+  function keepFocus(event) {
+    event.preventDefault();
+  }
+  keys.addEventListener('pointerdown', keepFocus);
+  keys.addEventListener('mousedown', keepFocus);
+  [keysToggle, fullScreenButton].forEach(function(button) {
+    button.addEventListener('pointerdown', keepFocus);
+    button.addEventListener('mousedown', keepFocus);
+  });
+  keys.addEventListener('click', function(event) {
+    var button = event.target.closest('button[data-key]');
+    if (!button || state !== 'running') return;
+    var key = button.dataset.key;
+    if (key === 'Shift' || key === 'Control') return act({arm: key});
+    act({key: key, shift: 'shift' in button.dataset});
+  });
+  keysToggle.addEventListener('click', function() {
+    keys.hidden = !keys.hidden;
+    keysToggle.setAttribute('aria-pressed', String(!keys.hidden));
+  });
+
+  // Taps on the form. The program tells where its controls lie; a tap moves
+  // the focus there by the keys a keyboard user would press, the shorter way
+  // round, though never back out of a number, which only Tab commits; a
+  // second tap on a focused check box or button presses Enter.
+  var kReachPixels = 6;  // how far off a control a finger may land
+
+  function tapTarget(controls, x, y) {
+    var best = null, bestDistance = kReachPixels;
+    controls.forEach(function(c) {
+      var dx = Math.max(c.x - x, 0, x - (c.x + c.width));
+      var dy = Math.max(c.y - y, 0, y - (c.y + c.height));
+      var distance = Math.sqrt(dx * dx + dy * dy);
+      if (distance <= bestDistance) {
+        best = c;
+        bestDistance = distance;
+      }
+    });
+    return best;
+  }
+
+  function tapAt(x, y) {
+    var text = Module.formState();
+    if (!text) return;
+    var form = JSON.parse(text), controls = form.controls;
+    var target = tapTarget(controls, x, y);
+    if (!target) return;
+    if (target.number === form.focus) {
+      if (target.kind !== 'text') Module.pressKey('Enter', false, false);
+      return;
+    }
+    // Tab's order from the focus on: the numbers after it, then round.
+    var after = controls.filter(function(c) { return c.number > form.focus; });
+    var before = controls.filter(function(c) { return c.number < form.focus; });
+    var order = after.concat(before);
+    var forward = order.indexOf(target) + 1, backward = order.length + 1 - forward;
+    var focused = controls.filter(function(c) { return c.number === form.focus; })[0];
+    var back = backward < forward && !(focused && focused.numeric);
+    for (var i = 0, n = back ? backward : forward; i < n; ++i) Module.pressKey('Tab', back, false);
+  }
+
+  // What the page gives the program, in order: a tap waits for the keys
+  // before it, so that it starts from the focus they leave, and what comes
+  // after it waits for the tap.
+  var actions = [];
+  var actionTimer = null;
+
+  function act(action) {
+    actions.push(action);
+    if (actionTimer === null) takeActions();
+  }
+
+  function takeActions() {
+    actionTimer = null;
+    while (actions.length) {
+      if (state !== 'running') {
+        actions = [];
+        return;
+      }
+      if (actions[0].tap && Module.keysWaiting() > 0) {
+        actionTimer = setTimeout(takeActions, 20);
+        return;
+      }
+      var action = actions.shift();
+      if (action.tap) tapAt(action.x, action.y);
+      else if (action.arm) arm(action.arm, !armed[action.arm]);
+      else if (action.text) sendText(action.text);
+      else sendKey(action.key, action.shift);
+    }
+  }
+
+  canvas.addEventListener('click', function(event) {
+    if (state !== 'running') return;
+    touch = pointerType !== 'mouse';
+    showHelp();
+    focusProgram();  // in the gesture itself, or no soft keyboard rises
+    var box = canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return;
+    act({tap: true, x: (event.clientX - box.left) * 320 / box.width, y: (event.clientY - box.top) * 200 / box.height});
+  });
+
+  // The soft keyboard covers part of the screen: the page keeps to what it
+  // leaves, the picture and the keys in view (not while zoomed in).
+  function followViewport() {
+    var view = window.visualViewport;
+    if (!view) return;
+    var zoomed = Math.abs(view.scale - 1) > 0.01;
+    app.style.setProperty('--view-height', zoomed ? '100%' : view.height + 'px');
+    app.style.transform = zoomed || !view.offsetTop ? '' : 'translateY(' + view.offsetTop + 'px)';
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followViewport);
+    window.visualViewport.addEventListener('scroll', followViewport);
+    followViewport();
+  }
+  showHelp();
 })();

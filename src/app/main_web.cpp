@@ -2,8 +2,12 @@
 // key or clicked (web/page.js).
 #include <emscripten.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/startup.h"
 #include "data/submission_address.h"
@@ -11,6 +15,44 @@
 #include "platform/web/browser.h"
 #include "platform/web/web_platform.h"
 #include "state/app.h"
+#include "ui/form_painter.h"
+
+namespace {
+
+// `text` (the JSON up to a member's value) and a whole number, by to_chars:
+// the printf family would weigh far more.
+void AddNumber(std::string& json, std::string_view text, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    json += text;
+    json.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// What the page knows of the form on the screen, as JSON: its number, the
+// focused control and where each control lies, in the picture's 320 x 200
+// pixels and the order Tab goes through them. Outside the forms (the intro)
+// the form is 0 and has no controls.
+std::string FormStateJson(const velm::App& app) {
+    std::string json;
+    AddNumber(json, "{\"form\":", app.currentForm);
+    AddNumber(json, ",\"focus\":", app.focusNumber);
+    json += ",\"controls\":[";
+    for (const velm::ControlPlace& c :
+         velm::FormControlPlaces(app.forms, app.assets.imageStore, app.currentForm)) {
+        AddNumber(json, json.back() == '[' ? "{\"number\":" : ",{\"number\":", c.number);
+        json += c.kind == velm::kTextBoxKind    ? ",\"kind\":\"text\""
+                : c.kind == velm::kCheckBoxKind ? ",\"kind\":\"check\""
+                                                : ",\"kind\":\"button\"";
+        AddNumber(json, ",\"x\":", c.x);
+        AddNumber(json, ",\"y\":", c.y);
+        AddNumber(json, ",\"width\":", c.width);
+        AddNumber(json, ",\"height\":", c.height);
+        json += c.numeric ? ",\"numeric\":true}" : ",\"numeric\":false}";
+    }
+    return json + "]}";
+}
+
+}  // namespace
 
 int main() {
     auto platform = std::make_unique<velm::WebPlatform>();
@@ -18,7 +60,9 @@ int main() {
     int code;
     {
         auto app = std::make_unique<velm::App>(*platform);
+        velm_browser_attach_app(app.get());
         code = velm::RunProgram(*app);
+        velm_browser_attach_app(nullptr);
     }
     platform->showUntilClosed(code);
 }
@@ -28,4 +72,20 @@ int main() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velm_web_submission_address() {
     static const std::string address = velm::Cp437ToUtf8(velm::kSubmissionAddress);
     return address.c_str();
+}
+
+// The page asks between the program's ticks; the text it gets back is its to
+// free with velm_web_free.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* velm_web_form_state(const velm::App* app) {
+    const std::string json = FormStateJson(*app);
+    char* text = static_cast<char*>(std::malloc(json.size() + 1));
+    if (text) std::memcpy(text, json.c_str(), json.size() + 1);
+    return text;
+}
+
+EMSCRIPTEN_KEEPALIVE void velm_web_free(void* text) {
+    std::free(text);
+}
 }

@@ -1,5 +1,7 @@
 #include "ui/form_painter.h"
 
+#include <algorithm>
+
 #include "gfx/button_images.h"
 #include "state/app.h"
 #include "ui/text_box.h"
@@ -136,6 +138,44 @@ void DrawCheckBoxFocused(const TextFont& font, ScreenBuffer& buffer, const Check
              static_cast<std::int16_t>(c.y + 6), 0);
     const ColourMode mode = phase != 0 ? c.selectedcolor : StateColour(c);
     DrawText(font, buffer, c.caption.view(), c.x, c.y, mode);
+}
+
+std::vector<ControlPlace> FormControlPlaces(const FormTables& forms, const ImageStore& images, int form) {
+    std::vector<ControlPlace> places;
+    const std::int16_t total = ControlTotal(forms);
+    for (ControlNumber n = 1; n <= total; ++n) {
+        if (FormOf(forms, n) != form) continue;
+        ControlPlace place{n, KindOf(forms, n)};
+        const int i = IndexInKind(forms, n);
+        switch (place.kind) {
+            case kTextBoxKind: {
+                const TextBox& t = Entry(forms.textBoxes, i);
+                place.x = t.x, place.y = t.y;
+                place.width = 6 * t.width + 3;
+                place.height = t.height != 0 ? 8 * t.height + 3 : 11;
+                place.numeric = t.isnumber != 0;
+                break;
+            }
+            case kPictureKind: {
+                const Picture& p = Entry(forms.pictures, i);
+                const SpriteSize on = SpriteSizeAt(images, p.imageOn), off = SpriteSizeAt(images, p.imageOff);
+                place.x = p.x, place.y = p.y;
+                place.width = std::max(on.width, off.width);
+                place.height = std::max(on.height, off.height);
+                break;
+            }
+            default: {
+                const CheckBox& c = Entry(forms.checks, i);
+                place.x = c.x, place.y = c.y;
+                // Its glyphs and the clearing one column past them, seven rows.
+                place.width = 6 * static_cast<int>(c.caption.trimmed().size()) + 1;
+                place.height = 7;
+                break;
+            }
+        }
+        places.push_back(place);
+    }
+    return places;
 }
 
 void BlinkFocus(App& app) {

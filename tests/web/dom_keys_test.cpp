@@ -82,5 +82,32 @@ TEST(DomKeys, PressesGiveTheWindowsKeyTexts) {
     }
 }
 
+TEST(DomKeys, InsertedTextTypesOneKeyPerCharacter) {
+    struct TextCase {
+        const char* name;
+        std::string_view utf8;
+        std::vector<std::string> keys;
+    };
+    const TextCase cases[] = {
+        {"a word", "Neo", {"N", "e", "o"}},
+        {"e acute and one half in code page 437", "\xc3\xa9\xc2\xbd", {"\x82", "\xab"}},
+        {"the euro sign is dropped",
+         "a\xe2\x82\xac"
+         "b",
+         {"a", "b"}},
+        {"line breaks and tabs are no characters here", "a\nb\r\tc\x7f", {"a", "b", "c"}},
+        {"not UTF-8", "a\xff", {}},
+        {"nothing", "", {}},
+    };
+    for (const TextCase& c : cases) {
+        std::vector<std::string> texts;
+        for (const Key& key : KeysFromDomText(c.utf8)) {
+            texts.push_back(key.text);
+            EXPECT_FALSE(key.shift || key.ctrl) << c.name;
+        }
+        EXPECT_EQ(texts, c.keys) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace velm

@@ -63,9 +63,12 @@ export async function launch({extraArgs = [], leaveOut = []} = {}) {
 
 // Opens the page; `setup` runs in it before its own scripts (to set hooks).
 // The page's Module then also records when the page became ready (readyMs)
-// and when it started the program (startMs).
-export async function open(browser, url, setup = () => {}, arg = null) {
+// and when it started the program (startMs). `prepare` gets the new page
+// before it loads (to emulate a device); with `ready` false the page is
+// returned while it may still be loading.
+export async function open(browser, url, setup = () => {}, arg = null, {prepare = null, ready = true} = {}) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
@@ -90,9 +93,9 @@ export async function open(browser, url, setup = () => {}, arg = null) {
       if (document.body.dataset.state === 'ready' && !m.readyMs) m.readyMs = performance.now();
     }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-state']});
   });
-  await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state === 'ready');
   page.errors = errors;
+  await page.goto(url);
+  if (ready) await page.waitForFunction(() => document.body.dataset.state === 'ready');
   return page;
 }
 

@@ -8,5 +8,8 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.velm-lock.json"; then
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
   cp "$here/package-lock.json" "$here/node_modules/.velm-lock.json"
 fi
-node "$here/web_test.mjs" "$1" "$2"
-node "$here/page_test.mjs" "$1" "$2"
+status=0
+node "$here/web_test.mjs" "$1" "$2" || status=1
+node "$here/touch_test.mjs" "$1" "$2" || status=1
+node "$here/page_test.mjs" "$1" "$2" || status=1
+exit "$status"

@@ -7,6 +7,9 @@ extern "C" {
 
 // Hands the page the machine its key presses go to (velm_web_key_down).
 void velm_browser_attach(void* platform);
+// Hands the page the program whose form it may ask about (velm_web_form_state);
+// none once the program is over.
+void velm_browser_attach_app(void* app);
 
 // Shows the picture at the canvas's size, `width` x `height` words in the
 // canvas's byte order (red, green, blue, alpha); only the `count` rectangles

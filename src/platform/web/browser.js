@@ -1,7 +1,12 @@
 // The browser side of the web machine: the canvas, the key events, the
 // speaker on WebAudio, the clock and the downloads. The page (web/page.js)
-// sets Module.canvas before the program loads, calls Module.start() from the
-// user's first key or click, and may set these hooks:
+// sets Module.canvas (and Module.typing, the editable element that holds the
+// focus on touch devices; key presses there count as on the canvas) before
+// the program loads, calls Module.start() from the user's first key or click,
+// gives the program keys with Module.pressKey(key, shift, ctrl) (a
+// KeyboardEvent.key) and Module.typeText(text), reads the current form with
+// Module.formState() (JSON text, null outside the program), and may set these
+// hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
@@ -16,6 +21,7 @@ mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
   $VelmBrowser: {
     platform: 0,
+    app: 0,
     // Program time: performance.now() since the start, less hidden time.
     startMs: 0,
     hiddenMs: 0,
@@ -41,6 +47,14 @@ mergeInto(LibraryManager.library, {
       Module['keysWaiting'] = function() {
         return VelmBrowser.platform ? Module['_velm_web_keys_waiting'](VelmBrowser.platform) : 0;
       };
+      Module['pressKey'] = function(key, shift, ctrl) {
+        return VelmBrowser.press(key, '', shift, ctrl, false, false);
+      };
+      Module['typeText'] = function(text) {
+        if (!VelmBrowser.platform || !text) return;
+        ccall('velm_web_type_text', null, ['number', 'string'], [VelmBrowser.platform, text]);
+      };
+      Module['formState'] = VelmBrowser.formState;
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
     },
 
@@ -96,14 +110,28 @@ mergeInto(LibraryManager.library, {
         if (!event.repeat && Module['onFullScreen']) Module['onFullScreen']();
         return;
       }
-      if (event.isComposing || !VelmBrowser.platform) return;
-      var claimed = ccall('velm_web_key_down', 'number',
-                          ['number', 'string', 'string', 'number', 'number', 'number', 'number'],
-                          [VelmBrowser.platform, event.key, event.code, event.shiftKey,
-                           event.ctrlKey, event.altKey, event.repeat]);
-      if (claimed) {
+      if (event.isComposing) return;
+      if (VelmBrowser.press(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.repeat)) {
         event.preventDefault();
         event.stopPropagation();
+      }
+    },
+
+    // One key press for the program; true when the browser must leave it alone.
+    press: function(key, code, shift, ctrl, alt, repeat) {
+      if (!VelmBrowser.platform) return false;
+      return !!ccall('velm_web_key_down', 'number',
+                     ['number', 'string', 'string', 'number', 'number', 'number', 'number'],
+                     [VelmBrowser.platform, key, code, shift, ctrl, alt, repeat]);
+    },
+
+    formState: function() {
+      if (!VelmBrowser.app) return null;
+      var text = Module['_velm_web_form_state'](VelmBrowser.app);
+      try {
+        return UTF8ToString(text);
+      } finally {
+        Module['_velm_web_free'](text);
       }
     },
 
@@ -129,6 +157,7 @@ mergeInto(LibraryManager.library, {
       VelmBrowser.platform = platform;
       var canvas = Module['canvas'];
       canvas.addEventListener('keydown', VelmBrowser.keyDown);
+      if (Module['typing']) Module['typing'].addEventListener('keydown', VelmBrowser.keyDown);
       if (window.ResizeObserver) new ResizeObserver(VelmBrowser.fit).observe(canvas.parentElement);
       else window.addEventListener('resize', VelmBrowser.fit);
       VelmBrowser.fit();
@@ -138,6 +167,11 @@ mergeInto(LibraryManager.library, {
   velm_browser_attach__deps: ['$VelmBrowser'],
   velm_browser_attach: function(platform) {
     VelmBrowser.attach(platform);
+  },
+
+  velm_browser_attach_app__deps: ['$VelmBrowser'],
+  velm_browser_attach_app: function(app) {
+    VelmBrowser.app = app;
   },
 
   velm_browser_show__deps: ['$VelmBrowser'],

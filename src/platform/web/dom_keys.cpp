@@ -118,4 +118,15 @@ DomKey KeyFromDom(const DomKeyPress& press) {
     return result;
 }
 
+std::vector<Key> KeysFromDomText(std::string_view utf8) {
+    std::vector<Key> keys;
+    const auto decoded = DecodeUtf8(utf8);
+    if (!decoded) return keys;
+    for (const char32_t c : *decoded) {
+        if (c < 32 || c == 127) continue;  // line breaks and deletions come as their own keys
+        if (const auto code = UnicodeToCp437(c)) keys.push_back(CharKey(static_cast<char>(*code)));
+    }
+    return keys;
+}
+
 }  // namespace velm

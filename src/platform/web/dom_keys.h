@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "state/platform.h"
 
@@ -28,5 +29,9 @@ struct DomKey {
 };
 
 DomKey KeyFromDom(const DomKeyPress& press);
+// The characters a soft keyboard or an input method put in (UTF-8), one key
+// each in code page 437 as the window types them: control characters and
+// those the code page lacks are dropped.
+std::vector<Key> KeysFromDomText(std::string_view utf8);
 
 }  // namespace velm

@@ -102,6 +102,11 @@ bool WebPlatform::keyDown(const DomKeyPress& press) {
     return key.claimed;
 }
 
+void WebPlatform::typeText(std::string_view utf8) {
+    if (ended_) return;
+    for (const Key& key : KeysFromDomText(utf8)) AddKey(buffer_, key, false);
+}
+
 std::optional<Key> WebPlatform::pollKey() {
     return TakeKey(buffer_);
 }
@@ -156,12 +161,16 @@ FileResult WebPlatform::writeFile(const std::string& name, std::string_view cont
 
 }  // namespace velm
 
-// The page's way in: key presses and what tests read.
+// The page's way in: key presses, typed text and what tests read.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int velm_web_key_down(velm::WebPlatform* platform, const char* key, const char* code,
                                            int shift, int ctrl, int alt, int repeat) {
     return platform->keyDown({key, code, shift != 0, ctrl != 0, alt != 0, repeat != 0}) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void velm_web_type_text(velm::WebPlatform* platform, const char* utf8) {
+    platform->typeText(utf8);
 }
 
 EMSCRIPTEN_KEEPALIVE void velm_web_resize(velm::WebPlatform* platform, int width, int height) {

@@ -38,6 +38,8 @@ public:
     void resize(int width, int height);
     // A key press on the page; true when the browser must leave it alone.
     bool keyDown(const DomKeyPress& press);
+    // Characters a soft keyboard or an input method put in (UTF-8).
+    void typeText(std::string_view utf8);
     std::size_t keysWaiting() const { return buffer_.keys.size(); }
     // The text screen's 25 rows as UTF-8, one line each.
     const std::string& textRows();

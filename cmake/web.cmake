@@ -15,4 +15,4 @@ target_link_options(velmapp-web PRIVATE
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
-  -sEXPORTED_RUNTIME_METHODS=[callMain,ccall,UTF8ToString])
+  -sEXPORTED_RUNTIME_METHODS=[callMain,UTF8ToString])

@@ -82,6 +82,26 @@ TEST(DomKeys, PressesGiveTheWindowsKeyTexts) {
     }
 }
 
+// Alt+Enter is the page's, as it is the window's: no key for the program.
+TEST(DomKeys, AltEnterTogglesFullScreenOnly) {
+    const struct {
+        DomKeyPress press;
+        bool fullScreen;
+    } cases[] = {
+        {Press("Enter", "Enter", false, false, true), true},
+        {Press("Enter", "NumpadEnter", true, false, true), true},
+        {Press("Enter", "Enter"), false},
+        {Press("a", "KeyA", false, false, true), false},
+    };
+    for (const auto& c : cases) {
+        const DomKey key = KeyFromDom(c.press);
+        EXPECT_EQ(key.fullScreen, c.fullScreen) << c.press.code;
+        if (!c.fullScreen) continue;
+        EXPECT_FALSE(key.key);
+        EXPECT_TRUE(key.claimed);
+    }
+}
+
 TEST(DomKeys, InsertedTextTypesOneKeyPerCharacter) {
     struct TextCase {
         const char* name;

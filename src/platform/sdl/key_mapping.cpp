@@ -1,7 +1,7 @@
 #include "platform/sdl/key_mapping.h"
 
 #include "platform/cp437.h"
-#include "platform/ctrl_letter.h"
+#include "platform/key_rules.h"
 
 namespace velm {
 
@@ -94,7 +94,7 @@ std::vector<Key> KeysFromText(std::string_view utf8, std::uint16_t modifiers) {
 }
 
 bool IsFullScreenToggle(const SDL_Keysym& keysym) {
-    return (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT);
+    return IsFullScreenToggle(KeyFromPress(keysym), keysym.mod & KMOD_ALT);
 }
 
 bool IsModifierKey(SDL_Keycode key) {

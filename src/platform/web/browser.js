@@ -52,7 +52,9 @@ mergeInto(LibraryManager.library, {
       };
       Module['typeText'] = function(text) {
         if (!VelmBrowser.platform || !text) return;
-        ccall('velm_web_type_text', null, ['number', 'string'], [VelmBrowser.platform, text]);
+        VelmBrowser.withTexts([text], function(utf8) {
+          Module['_velm_web_type_text'](VelmBrowser.platform, utf8);
+        });
       };
       Module['formState'] = VelmBrowser.formState;
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
@@ -105,24 +107,38 @@ mergeInto(LibraryManager.library, {
     },
 
     keyDown: function(event) {
-      if (event.altKey && event.key === 'Enter') {
-        event.preventDefault();
-        if (!event.repeat && Module['onFullScreen']) Module['onFullScreen']();
-        return;
-      }
       if (event.isComposing) return;
-      if (VelmBrowser.press(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.repeat)) {
+      var result = VelmBrowser.press(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.repeat);
+      if (result) {
         event.preventDefault();
         event.stopPropagation();
       }
+      if (result === 2 && !event.repeat && Module['onFullScreen']) Module['onFullScreen']();
     },
 
-    // One key press for the program; true when the browser must leave it alone.
+    // One key press for the program: 0 when the browser may act on it, 1 when
+    // it must leave it alone, 2 when it toggles full screen.
     press: function(key, code, shift, ctrl, alt, repeat) {
-      if (!VelmBrowser.platform) return false;
-      return !!ccall('velm_web_key_down', 'number',
-                     ['number', 'string', 'string', 'number', 'number', 'number', 'number'],
-                     [VelmBrowser.platform, key, code, shift, ctrl, alt, repeat]);
+      if (!VelmBrowser.platform) return 0;
+      return VelmBrowser.withTexts([key, code], function(keyText, codeText) {
+        return Module['_velm_web_key_down'](VelmBrowser.platform, keyText, codeText, shift, ctrl, alt, repeat);
+      });
+    },
+
+    // Calls `body` with the texts as UTF-8 on the stack, and returns what it
+    // returns. Not ccall: while the program sleeps, ccall hands back a promise
+    // of the result instead of the result.
+    withTexts: function(texts, body) {
+      var stack = stackSave();
+      try {
+        return body.apply(null, texts.map(function(text) {
+          var size = (text.length << 2) + 1, at = stackAlloc(size);
+          stringToUTF8(text, at, size);
+          return at;
+        }));
+      } finally {
+        stackRestore(stack);
+      }
     },
 
     formState: function() {
@@ -135,15 +151,13 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The largest 4:3 rectangle in the canvas's box, in device pixels; the
-    // program scales its picture to it.
+    // The canvas's box in device pixels; the program fits its picture into it
+    // and says how large the canvas is to be.
     fit: function() {
       var canvas = Module['canvas'], box = canvas.parentElement.getBoundingClientRect();
       var ratio = window.devicePixelRatio || 1;
-      var width = Math.max(1, Math.round(box.width * ratio));
-      var height = Math.max(1, Math.round(box.height * ratio));
-      if (width * 3 > height * 4) width = Math.max(1, Math.floor(height * 4 / 3));
-      else height = Math.max(1, Math.floor(width * 3 / 4));
+      var size = Module['_velm_web_fit'](Math.round(box.width * ratio), Math.round(box.height * ratio));
+      var width = Math.floor(size / 65536), height = size % 65536;
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/ctrl_letter.h"
+#include "platform/key_rules.h"
 
 namespace velm {
 
@@ -97,6 +97,10 @@ DomKey KeyFromDom(const DomKeyPress& press) {
     DomKey result;
     auto named = NamedKey(press.key, press.shift);
     if (!named) named = ShiftedKeypad(press);
+    if (IsFullScreenToggle(named, press.alt)) {
+        result.fullScreen = result.claimed = true;
+        return result;
+    }
     if (named) {
         result.key = std::move(named);
         result.claimed = true;

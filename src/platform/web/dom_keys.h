@@ -26,6 +26,7 @@ struct DomKey {
     // scroll, paste, reload...). Ctrl+letters the forms do not use keep their
     // browser meaning.
     bool claimed = false;
+    bool fullScreen = false;  // Alt+Enter: the page toggles full screen
 };
 
 DomKey KeyFromDom(const DomKeyPress& press);

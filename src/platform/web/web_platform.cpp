@@ -95,11 +95,12 @@ void WebPlatform::resize(int width, int height) {
 
 // Keyboard.
 
-bool WebPlatform::keyDown(const DomKeyPress& press) {
-    if (ended_) return false;
+KeyDownResult WebPlatform::keyDown(const DomKeyPress& press) {
     const DomKey key = KeyFromDom(press);
+    if (key.fullScreen) return KeyDownResult::FullScreen;  // after the end too
+    if (ended_) return KeyDownResult::Ignored;
     if (key.key) AddKey(buffer_, *key.key, press.repeat);
-    return key.claimed;
+    return key.claimed ? KeyDownResult::Claimed : KeyDownResult::Ignored;
 }
 
 void WebPlatform::typeText(std::string_view utf8) {
@@ -166,11 +167,19 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int velm_web_key_down(velm::WebPlatform* platform, const char* key, const char* code,
                                            int shift, int ctrl, int alt, int repeat) {
-    return platform->keyDown({key, code, shift != 0, ctrl != 0, alt != 0, repeat != 0}) ? 1 : 0;
+    return static_cast<int>(platform->keyDown({key, code, shift != 0, ctrl != 0, alt != 0, repeat != 0}));
 }
 
 EMSCRIPTEN_KEEPALIVE void velm_web_type_text(velm::WebPlatform* platform, const char* utf8) {
     platform->typeText(utf8);
+}
+
+// The canvas's box is `width` x `height` device pixels: the picture takes its
+// largest 4:3 rectangle, as in the window. Returns its size as width * 65536
+// + height, for the page to size the canvas before it calls velm_web_resize.
+EMSCRIPTEN_KEEPALIVE int velm_web_fit(int width, int height) {
+    const velm::PictureRect fit = velm::FitPicture(std::clamp(width, 1, 65535), std::clamp(height, 1, 65535));
+    return fit.width * 65536 + fit.height;
 }
 
 EMSCRIPTEN_KEEPALIVE void velm_web_resize(velm::WebPlatform* platform, int width, int height) {

@@ -16,6 +16,10 @@
 
 namespace velm {
 
+// 0: the browser may act on the key; 1: it must leave it alone; 2: the page
+// toggles full screen (and the browser leaves the key alone).
+enum class KeyDownResult { Ignored = 0, Claimed = 1, FullScreen = 2 };
+
 class WebPlatform final : public ShownPlatform {
 public:
     WebPlatform();
@@ -36,8 +40,8 @@ public:
 
     // The canvas is `width` x `height` device pixels (the picture's 4:3 fit).
     void resize(int width, int height);
-    // A key press on the page; true when the browser must leave it alone.
-    bool keyDown(const DomKeyPress& press);
+    // A key press on the page: what the page is to do with it.
+    KeyDownResult keyDown(const DomKeyPress& press);
     // Characters a soft keyboard or an input method put in (UTF-8).
     void typeText(std::string_view utf8);
     std::size_t keysWaiting() const { return buffer_.keys.size(); }

@@ -17,6 +17,7 @@ struct Key {
     std::string text;
     bool shift = false;
     bool ctrl = false;
+    bool operator==(const Key&) const = default;
 };
 
 inline Key CharKey(char c) {
@@ -36,6 +37,15 @@ inline Key FunctionKey(int f, bool shift) {
 constexpr bool IsTextControlCode(int code) {
     return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
+
+// A key of an unfinished application's journal. `viewPasses`: in how many
+// passes of the event loop before it, its own included, a text box's view
+// moved towards the caret; the view stands as it stood only when the key
+// comes after as many.
+struct ResumedKey {
+    Key key;
+    std::int32_t viewPasses = 0;
+};
 
 enum class FileResult {
     Ok,

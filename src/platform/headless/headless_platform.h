@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display_image.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"

@@ -21,6 +21,7 @@ public:
     void printText(std::string_view, bool) override {}
     std::optional<Key> pollKey() override { return std::nullopt; }
     bool keyWaiting() override { return false; }
+    bool rushKeys() override { return false; }
     std::int64_t clock() override { return 0; }
     std::uint8_t tickByte() override { return 0; }
     void waitForClockChange(std::int64_t) override {}

@@ -1,5 +1,6 @@
 // The machine the program runs on: display, keyboard, clock, speaker, files
-// and random numbers. Two implementations: the real window and a headless one.
+// and random numbers. Three implementations: the window, the headless one and
+// the browser.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,9 @@ public:
     // Keyboard: never waits.
     virtual std::optional<Key> pollKey() = 0;
     virtual bool keyWaiting() = 0;
+    // True when the next key is to be dispatched without waiting for a tick:
+    // an Escape waits behind it, and must not wait for every key before it.
+    virtual bool rushKeys() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;

@@ -115,46 +115,67 @@ void ChangeForm(App& app) {
 }
 
 // One row per test; BlinkFocus lays the box out again and so updates caretRow.
-void KeepCaretInView(App& app) {
+// True when the view moved.
+bool KeepCaretInView(App& app) {
     const ControlNumber n = app.focusNumber;
-    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return;
+    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return false;
     TextBox& box = Box(app, n);
-    if (box.height == 0) return;
+    if (box.height == 0) return false;
+    bool moved = false;
     if (box.caretRow > box.height) {
         ++box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
+        moved = true;
     }
     if (box.caretRow < 1) {
         --box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
+        moved = true;
     }
+    return moved;
+}
+
+// What a pass does to the forms before it reads a key.
+void Settle(App& app) {
+    BlinkFocus(app);
+    KeepCaretInView(app);
+}
+
+// True when the key pressed the quit button.
+bool Dispatch(App& app, const Key& key) {
+    const std::int16_t oldForm = app.currentForm;
+    if (DispatchKey(app, key)) return true;
+    if (app.currentForm != oldForm) ChangeForm(app);
+    return false;
 }
 
 }  // namespace
 
 LoopEnd RunEventLoop(App& app) {
     for (;;) {
-        if (app.scrollInCount == kScrollInPasses) RainStep(app);
-        BlinkFocus(app);
-        KeepCaretInView(app);
-        Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
-        const std::int64_t passStart = app.platform.clock();
-        if (app.scrollInCount < kScrollInPasses) {
-            ++app.scrollInCount;
-            ScrollDown(app.backgroundBuffer);
+        // A key ahead of an Escape gets its pass, but no picture and no wait.
+        const bool rush = app.platform.rushKeys();
+        if (!rush && app.scrollInCount == kScrollInPasses) RainStep(app);
+        Settle(app);
+        std::int64_t passStart = 0;
+        if (!rush) {
+            Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
+            passStart = app.platform.clock();
+            if (app.scrollInCount < kScrollInPasses) {
+                ++app.scrollInCount;
+                ScrollDown(app.backgroundBuffer);
+            }
         }
 
         bool escape = false;
         if (const std::optional<Key> key = app.platform.pollKey()) {
-            const std::int16_t oldForm = app.currentForm;
-            if (DispatchKey(app, *key)) return LoopEnd::Quit;
-            if (app.currentForm != oldForm) ChangeForm(app);
+            if (Dispatch(app, *key)) return LoopEnd::Quit;
             escape = key->text == kEscape;
         }
 
-        WaitForTick(app, passStart);
+        if (!rush) WaitForTick(app, passStart);
         if (escape) return LoopEnd::Escape;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 #include "platform/file_output.h"
 #include "platform/graphics_mode.h"
 #include "platform/headless/png_writer.h"
@@ -87,6 +89,11 @@ std::optional<Key> HeadlessPlatform::pollKey() {
     Key key = buffer_.front();
     buffer_.pop_front();
     return key;
+}
+
+bool HeadlessPlatform::rushKeys() {
+    if (!rushBeforeEscape_ || buffer_.empty() || buffer_.front().text == "\x1b") return false;
+    return std::any_of(buffer_.begin(), buffer_.end(), [](const Key& key) { return key.text == "\x1b"; });
 }
 
 bool HeadlessPlatform::keyWaiting() {

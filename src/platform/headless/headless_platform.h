@@ -52,6 +52,7 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
+    bool rushKeys() override;
 
     std::int64_t clock() override { return tick_; }
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
@@ -80,6 +81,9 @@ public:
     void pressKey(const Key& key) { buffer_.push_back(key); }
     // A close is requested from clock tick `tick` on (for tests).
     void requestCloseAt(std::int64_t tick) { closeTick_ = tick; }
+    // Keys ahead of an Escape are dispatched without a tick each, as the
+    // window does (for tests; a script keeps its timeline).
+    void rushBeforeEscape() { rushBeforeEscape_ = true; }
 
 private:
     void deliverEvents();
@@ -90,6 +94,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::int64_t tick_ = 0;
     std::int64_t closeTick_ = -1;  // none
+    bool rushBeforeEscape_ = false;
     std::deque<Key> buffer_;
     DisplayMode mode_ = DisplayMode::Text;
     ScreenBuffer screen_;

@@ -149,7 +149,7 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    buffer_.keys.clear();
+    ClearKeys(buffer_);
     handleEvents();  // what was typed before the end does not count
     while (!closeRequested_) {
         present();

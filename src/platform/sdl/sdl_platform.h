@@ -32,6 +32,7 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
+    bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }

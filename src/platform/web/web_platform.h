@@ -22,6 +22,7 @@ public:
 
     std::optional<Key> pollKey() override;
     bool keyWaiting() override { return !buffer_.keys.empty(); }
+    bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }

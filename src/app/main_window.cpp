@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/directories.h"
+#include "platform/journal.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -37,10 +39,11 @@ std::string ParseWindowSize(const std::string& text, velm::WindowShape& shape) {
 
 int main(int argc, char** argv) {
     velm::WindowShape shape;
-    bool mute = false;
-    std::string windowSize, directory;
+    bool mute = false, fresh = false;
+    std::string windowSize, directory, journal;
     CLI::App cli{"The membership application of velmire, in a window.", "velmapp"};
-    velm::SetUpCommandLine(cli, "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR]");
+    velm::SetUpCommandLine(
+        cli, "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR] [--journal FILE] [--fresh]");
     cli.add_flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
     const CLI::Option* window =
         cli.add_option("--window", windowSize, "The window's inner size, e.g. 1280x960")
@@ -49,13 +52,24 @@ int main(int argc, char** argv) {
     const CLI::Option* dir =
         cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
             ->type_name("DIR");
+    const CLI::Option* journalOption =
+        cli.add_option("--journal", journal, "Keep the journal of an unfinished application in FILE")
+            ->type_name("FILE");
+    cli.add_flag("--fresh", fresh, "Start a new application, discarding the unfinished one");
     if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
     if (window->count() > 0)
         if (const std::string problem = ParseWindowSize(windowSize, shape); !problem.empty())
             return velm::RefuseOption(cli, problem);
-    if (dir->count() > 0) {
+    if (dir->count() > 0)
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
             return velm::RefuseOption(cli, "--dir " + problem);
+    // Where the journal goes is settled before --dir changes the directory.
+    if (journalOption->count() > 0) {
+        if (const std::string problem = velm::JournalDirectoryProblem(journal); !problem.empty())
+            return velm::RefuseOption(cli, "--journal " + problem);
+        journal = std::filesystem::absolute(journal).string();
+    }
+    if (dir->count() > 0) {
         if (chdir(directory.c_str()) != 0)
             return velm::RefuseOption(cli, "--dir " + directory + ": cannot enter");
     }
@@ -66,6 +80,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmapp: %s\n", error.c_str());
         return 1;
     }
+    // Without a journal of its own choosing the program runs all the same.
+    if (journalOption->count() == 0) {
+        journal = velm::DefaultJournalPath();
+        if (const std::string problem =
+                journal.empty() ? "no home directory" : velm::JournalDirectoryProblem(journal);
+            !problem.empty()) {
+            std::fprintf(stderr, "velmapp: cannot keep a journal: %s\n", problem.c_str());
+            journal.clear();
+        }
+    }
+    if (!journal.empty()) platform->useJournal(journal, fresh);
     int code;
     {
         auto app = std::make_unique<velm::App>(*platform);

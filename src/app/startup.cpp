@@ -59,9 +59,10 @@ int RunProgram(App& app) {
             CommitAllNumbers(app);
             FinishApplication(app);  // never returns
         }
+        app.platform.endJournal();  // Escape: the applicant gave the application up
         AbortProgram(app);
         return 0;
-    } catch (const CloseRequest&) {  // before the application is finished: nothing is written
+    } catch (const CloseRequest&) {  // unfinished: nothing is written, and the journal stays
         AbortProgram(app);
         return 0;
     } catch (const ProgramExit& exit) {

@@ -157,6 +157,7 @@ void FinishApplication(App& app) {
         name = kFallbackName;
         result = app.platform.writeFile(name, contents);
     }
+    if (result == FileResult::Ok) app.platform.endJournal();
 
     PlayClosingAnimation(app);
     app.platform.setTextMode();

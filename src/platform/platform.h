@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/screen_buffer.h"
 
@@ -81,6 +82,17 @@ public:
     // True when the next key is to be dispatched without waiting for a tick:
     // an Escape waits behind it, and must not wait for every key before it.
     virtual bool rushKeys() = 0;
+
+    // The journal: every key the forms get, kept on the disk as they come, so
+    // that an unfinished application survives the program.
+    // The keys of an unfinished application, for the event loop to dispatch
+    // before any key typed in this run; empty when there is none. Taken once.
+    virtual std::vector<ResumedKey> takeResumedKeys() = 0;
+    // A key the forms got, `viewPasses` as in ResumedKey.
+    virtual void journalKey(const Key& key, int viewPasses) = 0;
+    // The application file was written, or the applicant left with Escape:
+    // the journal goes, and takes no more keys.
+    virtual void endJournal() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;

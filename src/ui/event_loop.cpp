@@ -137,10 +137,10 @@ bool KeepCaretInView(App& app) {
     return moved;
 }
 
-// What a pass does to the forms before it reads a key.
-void Settle(App& app) {
+// What a pass does to the forms before it reads a key; true when a box's view moved.
+bool Settle(App& app) {
     BlinkFocus(app);
-    KeepCaretInView(app);
+    return KeepCaretInView(app);
 }
 
 // True when the key pressed the quit button.
@@ -151,14 +151,29 @@ bool Dispatch(App& app, const Key& key) {
     return false;
 }
 
+// The keys of an unfinished application, each in a pass of its own as they
+// came, without the picture and the tick's wait. A view stands still once it
+// reaches the caret, so the passes a key waited for end there.
+std::optional<LoopEnd> Resume(App& app) {
+    for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
+        bool moved = Settle(app);
+        for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
+        if (Dispatch(app, resumed.key)) return LoopEnd::Quit;
+        if (resumed.key.text == kEscape) return LoopEnd::Escape;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LoopEnd RunEventLoop(App& app) {
+    if (const auto end = Resume(app)) return *end;
+    int viewPasses = 0;  // since the last key
     for (;;) {
         // A key ahead of an Escape gets its pass, but no picture and no wait.
         const bool rush = app.platform.rushKeys();
         if (!rush && app.scrollInCount == kScrollInPasses) RainStep(app);
-        Settle(app);
+        if (Settle(app)) ++viewPasses;
         std::int64_t passStart = 0;
         if (!rush) {
             Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
@@ -171,8 +186,11 @@ LoopEnd RunEventLoop(App& app) {
 
         bool escape = false;
         if (const std::optional<Key> key = app.platform.pollKey()) {
+            // The key that pressed quit is not kept: a resume stands on the button.
             if (Dispatch(app, *key)) return LoopEnd::Quit;
             escape = key->text == kEscape;
+            if (!escape) app.platform.journalKey(*key, viewPasses);
+            viewPasses = 0;
         }
 
         if (!rush) WaitForTick(app, passStart);

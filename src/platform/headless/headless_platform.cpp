@@ -11,7 +11,13 @@ namespace velm {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
     text_.clear();
     SetModeDefaultPalette(palette_);
+    if (!options_.journalPath.empty())
+        resumed_ = OpenJournal(journal_, options_.journalPath, options_.freshJournal, "velmapp-headless");
     deliverEvents();  // whatever the script puts at tick 0
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    CloseJournal(journal_);
 }
 
 void HeadlessPlatform::takeShot(const std::string& name) const {
@@ -103,6 +109,7 @@ bool HeadlessPlatform::keyWaiting() {
 
 void HeadlessPlatform::waitForClockChange(std::int64_t stored) {
     if (tick_ != stored) return;
+    KeepJournal(journal_);
     ++tick_;
     if (tick_ > options_.maxTicks)
         throw HeadlessStop{"the program ran past " + std::to_string(options_.maxTicks) + " ticks"};

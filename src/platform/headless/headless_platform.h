@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display_image.h"
+#include "platform/journal.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -31,6 +32,8 @@ struct HeadlessOptions {
     KeyScript script;
     std::string shotsDirectory = ".";
     std::int64_t maxTicks = 20000;
+    std::string journalPath;  // none: no journal
+    bool freshJournal = false;
 };
 
 enum class DisplayMode { Text, Graphics };
@@ -38,6 +41,9 @@ enum class DisplayMode { Text, Graphics };
 class HeadlessPlatform final : public Platform {
 public:
     explicit HeadlessPlatform(HeadlessOptions options);
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     void setGraphicsMode() override;
     ScreenBuffer& screen() override { return screen_; }
@@ -53,6 +59,10 @@ public:
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
     bool rushKeys() override;
+
+    std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
+    void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
+    void endJournal() override { RemoveJournal(journal_); }
 
     std::int64_t clock() override { return tick_; }
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
@@ -95,6 +105,8 @@ private:
     std::int64_t tick_ = 0;
     std::int64_t closeTick_ = -1;  // none
     bool rushBeforeEscape_ = false;
+    Journal journal_;
+    std::vector<ResumedKey> resumed_;
     std::deque<Key> buffer_;
     DisplayMode mode_ = DisplayMode::Text;
     ScreenBuffer screen_;

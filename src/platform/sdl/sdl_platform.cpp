@@ -21,9 +21,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
 }
 
 SdlPlatform::~SdlPlatform() {
+    CloseJournal(journal_);
     CloseSpeaker(speaker_);
     CloseDisplay(display_);
     SDL_Quit();
+}
+
+void SdlPlatform::useJournal(const std::string& path, bool fresh) {
+    resumed_ = OpenJournal(journal_, path, fresh, "velmapp");
 }
 
 std::int64_t SdlPlatform::micros() const {
@@ -135,6 +140,7 @@ void SdlPlatform::sleepUntil(std::int64_t until) {
 void SdlPlatform::waitForClockChange(std::int64_t stored) {
     handleEvents();
     present();
+    KeepJournal(journal_);  // after the picture, so that a slow disk never holds it up
     for (;;) {
         if (closeRequested_) return;
         const auto wake = NextWake(shown_, micros(), stored);
@@ -149,6 +155,7 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
+    CloseJournal(journal_);
     ClearKeys(buffer_);
     handleEvents();  // what was typed before the end does not count
     while (!closeRequested_) {

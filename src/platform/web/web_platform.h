@@ -24,6 +24,11 @@ public:
     bool keyWaiting() override { return !buffer_.keys.empty(); }
     bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
+    // The page keeps no journal yet.
+    std::vector<ResumedKey> takeResumedKeys() override { return {}; }
+    void journalKey(const Key&, int) override {}
+    void endJournal() override {}
+
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
     void waitForClockChange(std::int64_t stored) override;

@@ -87,7 +87,8 @@ std::string MoveAside(const Journal& j, int& error) {
 
 // A new journal at the path, holding `start`; false when none can be made.
 bool CreateJournal(Journal& j, std::string start) {
-    const int fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(j.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     int error = 0;
     if (fd < 0) {
         error = errno;
@@ -188,8 +189,8 @@ std::vector<ResumedKey> OpenJournal(Journal& j, const std::string& path, bool fr
     j.path = path;
     j.program = program;
     // Non-blocking: a pipe or a device in its place must not hold up the start.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     struct stat info {};
     if (fd < 0) {
         const int error = errno;
@@ -225,8 +226,8 @@ std::vector<ResumedKey> OpenJournal(Journal& j, const std::string& path, bool fr
     JournalScript journal = ParseJournal(text);
     if (!journal.error) {
         j.fd = fd;
-        j.holdsKeys = !journal.keys.empty();
-        if (j.holdsKeys) Tell(j, "resumed an unfinished application from " + path);
+        j.holdsKeys = !text.empty();  // a person's notes without keys stay too
+        if (!journal.keys.empty()) Tell(j, "resumed an unfinished application from " + path);
         return std::move(journal.keys);
     }
     const ScriptError& e = *journal.error;

@@ -26,9 +26,11 @@ struct Journal {
     // A quoted text still open at the end: the next key may join it.
     bool textOpen = false;
     std::string textPrefix, text;
-    bool holdsKeys = false;                              // resumed or taken keys: a close keeps the file
-    std::chrono::steady_clock::time_point firstPending;  // when the oldest key not yet written came
-    bool failing = false;                                // the last write failed, and was told
+    // It held something, or took keys: a close keeps the file.
+    bool holdsKeys = false;
+    // When the oldest key not yet written came.
+    std::chrono::steady_clock::time_point firstPending;
+    bool failing = false;  // the last write failed, and was told
 };
 
 // $XDG_STATE_HOME/velmapp/unfinished.keys, ~/.local/state by default; ""

@@ -205,7 +205,8 @@ TEST(KeySpelling, RandomRunsReadBackAsAJournal) {
                 text.insert(text.size() - 1, s.text);
                 continue;
             }
-            text += (text.empty() ? "" : (random() % 4 ? " " : "\n")) + TokenOf(s);
+            if (!text.empty()) text += random() % 4 ? ' ' : '\n';
+            text += TokenOf(s);
             open = s.quoted;
             prefix = s.prefix;
         }

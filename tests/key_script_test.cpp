@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <variant>
@@ -186,35 +187,38 @@ TEST(KeySpelling, EveryKeyOfTheMachinesReadsBackExactly) {
     }
 }
 
-// Random runs of those keys, their tokens joined as a journal writes them
-// (texts of one prefix merged): the journal reads back the same keys.
+// Random runs of those keys, with the passes their views moved in, written
+// as a journal is, in chunks taken now and then: the journal reads back the
+// same keys, and the passes as many as matter (a key always has its own).
 TEST(KeySpelling, RandomRunsReadBackAsAJournal) {
     const std::vector<Key> all = MachineKeys();
     std::mt19937 random(22);
     for (int run = 0; run < 200; ++run) {
-        std::vector<Key> keys;
-        std::string text, prefix;
-        bool open = false;
+        std::vector<ResumedKey> keys;
+        JournalText writer;
+        std::string text;
         for (int i = 0; i < 40; ++i) {
             // Mostly plain letters, as typing is, so that texts grow.
             const Key key =
                 random() % 2 ? CharKey(static_cast<char>('a' + random() % 26)) : all[random() % all.size()];
-            keys.push_back(key);
-            const KeySpelling s = *SpellKey(key);
-            if (open && s.quoted && s.prefix == prefix) {
-                text.insert(text.size() - 1, s.text);
-                continue;
-            }
-            if (!text.empty()) text += random() % 4 ? ' ' : '\n';
-            text += TokenOf(s);
-            open = s.quoted;
-            prefix = s.prefix;
+            const int passes = random() % 4 ? 0 : static_cast<int>(random() % 5);
+            ASSERT_TRUE(AddJournalKey(writer, key, passes));
+            keys.push_back(ResumedKey{key, std::max(passes, 1)});
+            if (random() % 8 == 0) text += TakeJournalText(writer);
         }
+        text += TakeJournalText(writer);
+        EXPECT_FALSE(JournalTextWaits(writer));
         const JournalScript journal = ParseJournal(text);
         ASSERT_FALSE(journal.error) << text << ": " << journal.error->message;
         ASSERT_EQ(journal.keys.size(), keys.size()) << text;
-        for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(journal.keys[i].key, keys[i]) << text;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(journal.keys[i].key, keys[i].key) << text;
+            EXPECT_EQ(journal.keys[i].viewPasses, keys[i].viewPasses) << text;
+        }
     }
+    JournalText writer;
+    EXPECT_FALSE(AddJournalKey(writer, ExtendedKey(100), 3));
+    EXPECT_EQ(TakeJournalText(writer), "");
 }
 
 TEST(Journal, WaitsPutPassesBeforeTheNextKey) {

@@ -141,19 +141,6 @@ std::string ReadJournalFile(int fd, std::string& text) {
     }
 }
 
-void CloseText(Journal& j) {
-    if (!j.textOpen) return;
-    j.textOpen = false;
-    if (!j.pending.empty() && j.pending.back() != '\n') j.pending += ' ';
-    j.pending += TokenOf(KeySpelling{j.textPrefix, j.text, true});
-}
-
-void Append(Journal& j, const std::string& token) {
-    CloseText(j);
-    if (!j.pending.empty() && j.pending.back() != '\n') j.pending += ' ';
-    j.pending += token;
-}
-
 }  // namespace
 
 std::string DefaultJournalPath() {
@@ -257,28 +244,16 @@ std::vector<ResumedKey> OpenJournal(Journal& j, const std::string& path, bool fr
 
 void AddToJournal(Journal& j, const Key& key, int viewPasses) {
     if (j.fd < 0) return;
-    // No machine gives a key without a spelling, and none of them does anything.
-    const auto spelling = SpellKey(key);
-    if (!spelling) return;
-    if (j.pending.empty() && !j.textOpen) j.firstPending = std::chrono::steady_clock::now();
+    const bool first = !JournalTextWaits(j.keys) && j.pending.empty();
+    if (!AddJournalKey(j.keys, key, viewPasses)) return;
+    if (first) j.firstPending = std::chrono::steady_clock::now();
     j.holdsKeys = true;
-    if (viewPasses >= 2) Append(j, "wait " + std::to_string(viewPasses - 1));
-    if (!spelling->quoted) return Append(j, spelling->text);
-    if (j.textOpen && j.textPrefix == spelling->prefix) {
-        j.text += spelling->text;
-        return;
-    }
-    CloseText(j);
-    j.textOpen = true;
-    j.textPrefix = spelling->prefix;
-    j.text = spelling->text;
 }
 
 void FlushJournal(Journal& j) {
     if (j.fd < 0) return;
-    CloseText(j);
+    j.pending += TakeJournalText(j.keys);
     if (j.pending.empty()) return;
-    if (j.pending.back() != '\n') j.pending += '\n';
     int error = 0;
     // What a failed write left unwritten stays, and goes with the next flush.
     if (!WriteAll(j.fd, j.pending, error) || ::fdatasync(j.fd) != 0) {
@@ -291,7 +266,7 @@ void FlushJournal(Journal& j) {
 }
 
 void KeepJournal(Journal& j) {
-    if (j.fd < 0 || (j.pending.empty() && !j.textOpen)) return;
+    if (j.fd < 0 || (j.pending.empty() && !JournalTextWaits(j.keys))) return;
     if (std::chrono::steady_clock::now() - j.firstPending < kFlushInterval) return;
     FlushJournal(j);
     j.firstPending = std::chrono::steady_clock::now();  // for what a failed write left
@@ -303,7 +278,7 @@ void RemoveJournal(Journal& j) {
     ::close(j.fd);
     j.fd = -1;
     j.pending.clear();
-    j.textOpen = false;
+    j.keys = JournalText{};
 }
 
 void CloseJournal(Journal& j) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/platform.h"
 
 namespace velm {
@@ -22,10 +23,8 @@ struct Journal {
     std::string path;
     std::string program;  // names its lines on standard error
     int fd = -1;          // none: this run keeps no journal
-    std::string pending;  // tokens not yet written
-    // A quoted text still open at the end: the next key may join it.
-    bool textOpen = false;
-    std::string textPrefix, text;
+    JournalText keys;     // keys not yet written
+    std::string pending;  // what a failed write left
     // It held something, or took keys: a close keeps the file.
     bool holdsKeys = false;
     // When the oldest key not yet written came.

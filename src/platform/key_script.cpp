@@ -299,4 +299,50 @@ std::string TokenOf(const KeySpelling& spelling) {
     return spelling.quoted ? spelling.prefix + '"' + spelling.text + '"' : spelling.text;
 }
 
+namespace {
+
+void CloseText(JournalText& j) {
+    if (!j.textOpen) return;
+    j.textOpen = false;
+    if (!j.tokens.empty() && j.tokens.back() != '\n') j.tokens += ' ';
+    j.tokens += TokenOf(KeySpelling{j.textPrefix, j.text, true});
+}
+
+void Append(JournalText& j, const std::string& token) {
+    CloseText(j);
+    if (!j.tokens.empty() && j.tokens.back() != '\n') j.tokens += ' ';
+    j.tokens += token;
+}
+
+}  // namespace
+
+bool AddJournalKey(JournalText& j, const Key& key, int viewPasses) {
+    const auto spelling = SpellKey(key);
+    if (!spelling) return false;
+    if (viewPasses >= 2) Append(j, "wait " + std::to_string(viewPasses - 1));
+    if (!spelling->quoted) {
+        Append(j, spelling->text);
+    } else if (j.textOpen && j.textPrefix == spelling->prefix) {
+        j.text += spelling->text;
+    } else {
+        CloseText(j);
+        j.textOpen = true;
+        j.textPrefix = spelling->prefix;
+        j.text = spelling->text;
+    }
+    return true;
+}
+
+bool JournalTextWaits(const JournalText& j) {
+    return j.textOpen || !j.tokens.empty();
+}
+
+std::string TakeJournalText(JournalText& j) {
+    CloseText(j);
+    std::string taken = std::move(j.tokens);
+    j.tokens.clear();
+    if (!taken.empty()) taken += '\n';
+    return taken;
+}
+
 }  // namespace velm

@@ -53,4 +53,21 @@ struct KeySpelling {
 std::optional<KeySpelling> SpellKey(const Key& key);
 std::string TokenOf(const KeySpelling& spelling);
 
+// A journal's text as its keys come, for a machine to keep where it keeps
+// it: a token a key, characters typed in a row with the same Shift and Ctrl
+// in one quoted text, `wait N` before a key whose view moved in N + 1
+// passes (ParseJournal reads it back so).
+struct JournalText {
+    std::string tokens;  // whole tokens, not yet taken
+    // A quoted text still open at the end: the next character may join it.
+    bool textOpen = false;
+    std::string textPrefix, text;
+};
+// False for a key without a spelling: no machine gives one, and it does
+// nothing in the forms.
+bool AddJournalKey(JournalText& journal, const Key& key, int viewPasses);
+bool JournalTextWaits(const JournalText& journal);
+// What waits, as whole tokens and a line break ("" when nothing does).
+std::string TakeJournalText(JournalText& journal);
+
 }  // namespace velm

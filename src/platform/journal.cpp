@@ -47,8 +47,8 @@ fs::path DirectoryOf(const std::string& path) {
 
 // The file at `path` is still the one open as `fd`.
 bool StillAt(int fd, const std::string& path) {
-    struct stat open {
-    }, named{};
+    struct stat open {};
+    struct stat named {};
     return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
 }
@@ -125,7 +125,7 @@ void StartAnew(Journal& j, const std::string& why) {
 // The whole file, or why not.
 std::string ReadJournalFile(int fd, std::string& text) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return ErrorText(errno);
+    if (::fstat(fd, &info) != 0) return "cannot be examined (" + ErrorText(errno) + ")";
     if (!S_ISREG(info.st_mode)) return "is not a plain file";
     if (static_cast<std::size_t>(info.st_size) > kJournalLimitBytes) return "is larger than 2 MiB";
     char chunk[65536];

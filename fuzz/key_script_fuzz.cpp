@@ -1,17 +1,26 @@
-// The driver's key script reader on any bytes: it refuses with a line that
-// exists, or gives a timeline in tick order of keys the keyboard can give.
+// The key script reader on any bytes: it refuses with a line that exists, or
+// gives a timeline in tick order of keys the keyboard can give, each of which
+// its own token reads back as exactly. A journal of the same bytes keeps the
+// keys before what it cannot read.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using velm::fuzz::Check;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto parsed = velm::ParseKeyScript(text);
+    const velm::JournalScript journal = velm::ParseJournal(text);
+    Check(journal.goodBytes <= text.size(), "the good part lies within the text");
+    if (journal.error) {
+        const velm::JournalScript good = velm::ParseJournal(text.substr(0, journal.goodBytes));
+        Check(!good.error && good.keys.size() == journal.keys.size(), "the good part reads alone as it did");
+    }
     if (const auto* error = std::get_if<velm::ScriptError>(&parsed)) {
         const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
         Check(error->line >= 1 && error->line <= lines, "an error names a line of the script");
@@ -27,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(key.text.size() == 1 || (key.text.size() == 2 && key.text[0] == '\0'),
                   "a key is one character or 0 and a scan code");
             Check(key.text != std::string(1, '\0'), "no NUL key");
+            const auto spelling = velm::SpellKey(key);
+            Check(spelling.has_value(), "every key has a token");
+            const auto back = velm::ParseKeyScript(velm::TokenOf(*spelling));
+            const auto* script = std::get_if<velm::KeyScript>(&back);
+            Check(
+                script && script->events.size() == 1 && script->events[0].keys == std::vector<velm::Key>{key},
+                "a key's token reads back as the key");
         }
     }
     return 0;

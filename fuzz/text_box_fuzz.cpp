@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "ui/multi_line_text_box.h"
 #include "ui/text_box.h"
 

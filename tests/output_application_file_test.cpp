@@ -269,6 +269,20 @@ TEST_F(Finishing, InitialsNameTheFile) {
     EXPECT_EQ(Unsaved(), "") << "the file has the answers";
 }
 
+// The file is on the disk before the closing animation starts: a program
+// closed, killed or powered off during it or the wait after it has lost
+// nothing. What happened is told only at the end, as before.
+TEST_F(Finishing, TheFileIsWrittenBeforeTheAnimation) {
+    const FormTables forms = WithInitials("ab");
+    test::Machine machine;  // no key ends the animation: the run stops in its wait
+    machine.app->forms = forms;
+    machine.platform.setGraphicsMode();
+    EXPECT_THROW(FinishApplication(*machine.app), HeadlessStop);
+    EXPECT_EQ(machine.platform.tones().size(), 320u) << "the animation reached its wait";
+    EXPECT_EQ(ReadFile(dir_ / "velm-ab.app"), ApplicationFileText(forms));
+    EXPECT_EQ(machine.platform.mode(), DisplayMode::Graphics) << "nothing is told yet";
+}
+
 TEST_F(Finishing, NothingTypedWritesTheBareFile) {
     ASSERT_EQ(Finish(DefaultForms()), 0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"velm-.app"});

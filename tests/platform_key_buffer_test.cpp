@@ -43,5 +43,25 @@ TEST(KeyBuffer, BoundedAgainstARunawaySource) {
     EXPECT_EQ(buffer.keys.size(), kKeyBufferLimit);
 }
 
+// Keys ahead of an Escape are rushed to it; the Escape itself, at the front, is not.
+TEST(KeyBuffer, KnowsWhenAnEscapeWaitsBehindKeys) {
+    KeyBuffer buffer;
+    EXPECT_FALSE(EscapeWaitsBehindKeys(buffer));
+    AddKey(buffer, Key{"a"}, false);
+    EXPECT_FALSE(EscapeWaitsBehindKeys(buffer));
+    AddKey(buffer, Key{"\x1b", true, false}, false);
+    AddKey(buffer, Key{"b"}, false);
+    AddKey(buffer, Key{"\x1b"}, false);
+    EXPECT_TRUE(EscapeWaitsBehindKeys(buffer));
+    TakeKey(buffer);
+    EXPECT_FALSE(EscapeWaitsBehindKeys(buffer)) << "the Escape is next";
+    TakeKey(buffer);
+    EXPECT_TRUE(EscapeWaitsBehindKeys(buffer)) << "the second one waits behind b";
+    ClearKeys(buffer);
+    EXPECT_FALSE(EscapeWaitsBehindKeys(buffer));
+    AddKey(buffer, Key{"a"}, false);
+    EXPECT_FALSE(EscapeWaitsBehindKeys(buffer)) << "cleared with its keys";
+}
+
 }  // namespace
 }  // namespace velm

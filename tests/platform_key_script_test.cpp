@@ -1,12 +1,14 @@
-// The driver's key script: what quoted text types, what it refuses, waits
-// and comments.
+// The key script: what quoted text types, what it refuses, waits and
+// comments; every key's token, and journals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace velm {
 namespace {
@@ -91,6 +93,176 @@ TEST(KeyScript, WaitTakesUpTo2147483647Ticks) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].tick, 2147483647);
     EXPECT_EQ(events[1].tick, 2147483647LL + 1 + 2);
+}
+
+TEST(KeyScript, TextsTakeShiftAndCtrl) {
+    auto parsed = ParseKeyScript("S-\"Ab\" C-\"x\"# a comment\nS-C-\"y \" C-S-\"\\\"\" \"z\"");
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
+    std::vector<Key> keys;
+    for (const ScriptEvent& event : std::get<KeyScript>(parsed).events)
+        keys.insert(keys.end(), event.keys.begin(), event.keys.end());
+    const std::vector<Key> want = {{"A", true, false}, {"b", true, false}, {"x", false, true},
+                                   {"y", true, true},  {" ", true, true},  {"\"", true, true},
+                                   {"z", false, false}};
+    EXPECT_EQ(keys, want);
+    // A prefix without a text after it is no token.
+    EXPECT_TRUE(std::holds_alternative<ScriptError>(ParseKeyScript("S- \"a\"")));
+    EXPECT_TRUE(std::holds_alternative<ScriptError>(ParseKeyScript("S-\"a")));
+}
+
+std::vector<Key> Read(const std::string& token) {
+    auto parsed = ParseKeyScript(token);
+    std::vector<Key> keys;
+    if (const auto* script = std::get_if<KeyScript>(&parsed))
+        for (const ScriptEvent& event : script->events)
+            keys.insert(keys.end(), event.keys.begin(), event.keys.end());
+    return keys;
+}
+
+Key With(Key key, bool shift, bool ctrl) {
+    key.shift = shift;
+    key.ctrl = ctrl;
+    return key;
+}
+
+TEST(KeySpelling, NamesKeysAsTheScriptDoes) {
+    const struct {
+        Key key;
+        const char* token;
+    } cases[] = {
+        {CharKey('a'), "\"a\""},
+        {With(CharKey('A'), true, false), "S-\"A\""},
+        {With(CharKey('a'), false, true), "C-\"a\""},  // a letter with Ctrl held, not Ctrl+A
+        {CharKey('"'), R"("\"")"},
+        {CharKey('\\'), R"("\\")"},
+        {CharKey(1), "\"\u263A\""},  // codes 1 to 31 by their pictures
+        {CharKey(127), "\"\u2302\""},
+        {CharKey(static_cast<char>(255)), "\"\u00A0\""},
+        {With(CharKey(1), false, true), "C-a"},
+        {With(CharKey(26), true, true), "S-C-z"},
+        {CharKey('\t'), "Tab"},
+        {With(CharKey('\t'), true, false), "S-\"\u25CB\""},  // Tab with Shift is another key
+        {With(ExtendedKey(15), true, false), "S-Tab"},
+        {With(CharKey('\b'), false, true), "C-BS"},
+        {CharKey('\r'), "Enter"},
+        {CharKey(27), "Esc"},
+        {With(ExtendedKey(71), true, true), "S-C-Home"},
+        {ExtendedKey(83), "Del"},
+        {ExtendedKey(59), "F1"},
+        {With(ExtendedKey(84), true, false), "S-F1"},
+        {With(ExtendedKey(134), true, false), "S-F12"},
+    };
+    for (const auto& c : cases) {
+        const auto spelling = SpellKey(c.key);
+        ASSERT_TRUE(spelling) << c.token;
+        EXPECT_EQ(TokenOf(*spelling), c.token);
+        EXPECT_EQ(Read(c.token), std::vector<Key>{c.key}) << c.token;
+    }
+    // No machine gives these, and no token types them.
+    EXPECT_FALSE(SpellKey(ExtendedKey(100)));
+    EXPECT_FALSE(SpellKey(Key{std::string(1, '\0')}));
+    EXPECT_FALSE(SpellKey(ExtendedKey(59 + 1000)));
+}
+
+// Every key a machine gives: characters with any Shift and Ctrl, the
+// navigation and function keys with theirs, Shift+Tab.
+std::vector<Key> MachineKeys() {
+    std::vector<Key> keys;
+    for (const bool shift : {false, true})
+        for (const bool ctrl : {false, true}) {
+            for (int c = 1; c < 256; ++c) keys.push_back(With(CharKey(static_cast<char>(c)), shift, ctrl));
+            for (const int scan : {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134})
+                keys.push_back(With(ExtendedKey(scan), shift, ctrl));
+            for (int f = 1; f <= 10; ++f) keys.push_back(With(FunctionKey(f, shift), shift, ctrl));
+            keys.push_back(With(ExtendedKey(15), true, ctrl));
+        }
+    return keys;
+}
+
+TEST(KeySpelling, EveryKeyOfTheMachinesReadsBackExactly) {
+    for (const Key& key : MachineKeys()) {
+        const auto spelling = SpellKey(key);
+        ASSERT_TRUE(spelling) << static_cast<int>(key.text.back());
+        EXPECT_EQ(Read(TokenOf(*spelling)), std::vector<Key>{key}) << TokenOf(*spelling);
+    }
+}
+
+// Random runs of those keys, with the passes their views moved in, written
+// as a journal is, in chunks taken now and then: the journal reads back the
+// same keys, and the passes as many as matter (a key always has its own).
+TEST(KeySpelling, RandomRunsReadBackAsAJournal) {
+    const std::vector<Key> all = MachineKeys();
+    std::mt19937 random(22);
+    for (int run = 0; run < 200; ++run) {
+        std::vector<ResumedKey> keys;
+        JournalText writer;
+        std::string text;
+        for (int i = 0; i < 40; ++i) {
+            // Mostly plain letters, as typing is, so that texts grow.
+            const Key key =
+                random() % 2 ? CharKey(static_cast<char>('a' + random() % 26)) : all[random() % all.size()];
+            const int passes = random() % 4 ? 0 : static_cast<int>(random() % 5);
+            ASSERT_TRUE(AddJournalKey(writer, key, passes));
+            keys.push_back(ResumedKey{key, std::max(passes, 1)});
+            if (random() % 8 == 0) text += TakeJournalText(writer);
+        }
+        text += TakeJournalText(writer);
+        EXPECT_FALSE(JournalTextWaits(writer));
+        const JournalScript journal = ParseJournal(text);
+        ASSERT_FALSE(journal.error) << text << ": " << journal.error->message;
+        ASSERT_EQ(journal.keys.size(), keys.size()) << text;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(journal.keys[i].key, keys[i].key) << text;
+            EXPECT_EQ(journal.keys[i].viewPasses, keys[i].viewPasses) << text;
+        }
+    }
+    JournalText writer;
+    EXPECT_FALSE(AddJournalKey(writer, ExtendedKey(100), 3));
+    EXPECT_EQ(TakeJournalText(writer), "");
+}
+
+TEST(Journal, WaitsPutPassesBeforeTheNextKey) {
+    const JournalScript journal = ParseJournal("Tab \"ab\" wait 3 Tab wait 2 wait 4 \"cd\" wait 9");
+    ASSERT_FALSE(journal.error);
+    std::vector<int> passes;
+    for (const ResumedKey& k : journal.keys) passes.push_back(k.viewPasses);
+    EXPECT_EQ(passes, (std::vector<int>{1, 1, 1, 4, 7, 1}));
+    EXPECT_EQ(ParseJournal("wait 2147483647 wait 2147483647 Tab").keys.at(0).viewPasses, 2147483647);
+}
+
+// A journal cut in the middle of a token, or with what no journal holds:
+// the keys before it stand, and where it starts is told.
+TEST(Journal, KeepsTheKeysBeforeWhatItCannotRead) {
+    const struct {
+        std::string text;
+        std::size_t keys;
+        std::string good;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"\"abc\" Tab\nTa", 4, "\"abc\" Tab\n", 2, "unknown token"},
+        {"\"abc\" Tab\n\"de", 4, "\"abc\" Tab\n", 2, "unclosed string"},
+        {"\"ab\" S-", 2, "\"ab\" ", 1, "unknown token"},
+        {"Tab \"a\xE2\x98\"", 1, "Tab ", 1, "not UTF-8"},
+        {"Tab wait", 1, "Tab ", 1, "missing its argument"},
+        {"Tab wait 1x Tab", 1, "Tab ", 1, "wait takes"},
+        {"Tab shot x Tab", 1, "Tab ", 1, "keys and waits only"},
+        {"Tab \x01\x02\x03garbage", 1, "Tab ", 1, "unknown token"},
+        {"garbage Tab", 0, "", 1, "unknown token"},
+    };
+    for (const auto& c : cases) {
+        const JournalScript journal = ParseJournal(c.text);
+        ASSERT_TRUE(journal.error) << c.text;
+        EXPECT_EQ(journal.keys.size(), c.keys) << c.text;
+        EXPECT_EQ(c.text.substr(0, journal.goodBytes), c.good) << c.text;
+        EXPECT_EQ(journal.error->line, c.line) << c.text;
+        EXPECT_NE(journal.error->message.find(c.message), std::string::npos) << c.text;
+    }
+    const std::string note = "Tab # a person's note\n\"x\"\n";
+    const JournalScript whole = ParseJournal(note);
+    EXPECT_FALSE(whole.error);
+    EXPECT_EQ(whole.goodBytes, note.size());
+    EXPECT_EQ(whole.keys.size(), 2u);
 }
 
 }  // namespace

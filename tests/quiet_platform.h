@@ -22,6 +22,10 @@ public:
     std::optional<Key> pollKey() override { return std::nullopt; }
     bool keyWaiting() override { return false; }
     void waitingForKey(bool) override {}
+    bool rushKeys() override { return false; }
+    std::vector<ResumedKey> takeResumedKeys() override { return {}; }
+    void journalKey(const Key&, int) override {}
+    void endJournal() override {}
     std::int64_t clock() override { return 0; }
     std::uint8_t tickByte() override { return 0; }
     void waitForClockChange(std::int64_t) override {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -29,5 +30,24 @@ struct Machine {
     HeadlessPlatform platform;
     std::unique_ptr<App> app;
 };
+
+// Where the applicant stands: the form, the focus, every text with its
+// selection and view, the clipboard and the check boxes, a line each, to
+// compare two runs by.
+inline std::string Standing(const App& app) {
+    const FormTables& f = app.forms;
+    std::ostringstream out;
+    out << "form " << app.currentForm << ", focus " << app.focusNumber << ", anchor "
+        << app.editing.selectionAnchor << "\nclipboard [" << app.editing.clipboardText << "]\nform focus";
+    for (const std::int16_t n : f.formFocus) out << ' ' << n;
+    for (std::size_t i = 1; i < f.textBoxes.size(); ++i) {
+        const TextBox& b = f.textBoxes[i];
+        out << "\nbox " << i << " [" << (b.height != 0 ? f.longTexts[i] : std::string(b.text.view()))
+            << "] at " << b.selstart << "+" << b.sellength << ", top line " << b.topLine << ", caret row "
+            << b.layout.caretRow;
+    }
+    for (std::size_t i = 1; i < f.checks.size(); ++i) out << "\ncheck " << i << ": " << f.checks[i].value;
+    return out.str() + "\n";
+}
 
 }  // namespace velm::test

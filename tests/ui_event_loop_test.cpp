@@ -2,6 +2,8 @@
 // script leaves when it runs out, or when Escape ends the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -29,10 +31,12 @@ std::string Repeat(const std::string& token, int n) {
 
 // Runs the whole program until the script runs out (or Escape ends it).
 struct Session {
-    explicit Session(const std::string& script) : machine(script) {
+    // `rush`: keys ahead of an Escape are dispatched at once, as the window does.
+    explicit Session(const std::string& script, bool rush = false) : machine(script) {
         // The machine would run a script it cannot read as no keys at all.
         if (!std::holds_alternative<KeyScript>(ParseKeyScript(script)))
             throw std::invalid_argument("unreadable key script: " + script);
+        if (rush) machine.platform.rushBeforeEscape();
         try {
             exitCode = RunProgram(app);
         } catch (const HeadlessStop&) {
@@ -171,6 +175,44 @@ TEST(EventLoop, EscapeEndsThePassAfterItsTickWait) {
     Session run("Esc");
     EXPECT_EQ(run.machine.platform.clock(), 112);
     EXPECT_EQ(run.app.scrollInCount, 1);
+}
+
+// Keys typed during the intro wait for the loop; behind them an Escape.
+// Dispatched at once, they leave the forms as one a tick would, the essay's
+// view included (two pastes take the caret rows below it, and the Escape
+// comes while the view still moves), and the Escape acts in the first pass.
+TEST(EventLoop, KeysAheadOfAnEscapeAreDispatchedAtOnce) {
+    const std::string keys = "\"Neo\" S-Left S-Left C-c Tab C-v S-Tab " + kToForm4 +
+                             Repeat("\"lorem ipsum \"", 20) +
+                             "S-Home C-c End C-v C-v Home \"x\" End Up S-Up C-x Up ";
+    Session slow(keys + "Esc");
+    Session rushed(keys + "Esc", true);
+    ASSERT_FALSE(slow.stopped);
+    ASSERT_FALSE(rushed.stopped);
+    EXPECT_EQ(test::Standing(rushed.app), test::Standing(slow.app));
+    EXPECT_EQ(rushed.machine.platform.text().rowText(18), slow.machine.platform.text().rowText(18));
+    EXPECT_GT(slow.machine.platform.clock(), 112 + 250);
+    EXPECT_EQ(rushed.machine.platform.clock(), 112) << "the Escape waited for the keys before it";
+}
+
+// A quit among them goes on as quit does: the same file.
+TEST(EventLoop, AQuitAheadOfAnEscapeFinishes) {
+    const std::string keys = "\"ab\" Tab \"cd\" S-Tab " + kToForm4 + "\"an essay\" Tab Enter \"zz\" Esc";
+    std::string files[2];
+    for (const bool rush : {false, true}) {
+        char pattern[] = "/tmp/velm-rush-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        const std::filesystem::path home = std::filesystem::current_path();
+        std::filesystem::current_path(pattern);
+        Session run(keys, rush);
+        EXPECT_EQ(run.exitCode, 0);
+        std::ifstream file("velm-cd.app", std::ios::binary);
+        files[rush] = std::string(std::istreambuf_iterator<char>(file), {});
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(pattern);
+    }
+    EXPECT_NE(files[0].find("an essay"), std::string::npos);
+    EXPECT_EQ(files[1], files[0]);
 }
 
 TEST(EventLoop, ScrollInForEightyPassesThenRain) {

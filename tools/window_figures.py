@@ -172,7 +172,9 @@ def main():
     xvfb, wm, screen_file = start_x(work)
     program = None
     try:
-        program = subprocess.Popen([os.path.realpath(args.velmapp)], cwd=work, stdout=subprocess.DEVNULL)
+        # The journal in the scratch directory, not the user's.
+        program = subprocess.Popen([os.path.realpath(args.velmapp)], cwd=work, stdout=subprocess.DEVNULL,
+                                   env=dict(os.environ, XDG_STATE_HOME=work))
         for _ in range(200):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "velmire"],
                                    capture_output=True, text=True).stdout.split()

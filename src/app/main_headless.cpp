@@ -1,6 +1,7 @@
 // velmapp-headless: runs the whole program on the headless platform.
 //
 //   velmapp-headless [--keys FILE] [--shots DIR] [--tones FILE] [--max-ticks N]
+//                    [--journal FILE] [--fresh]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/directories.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/journal.h"
 #include "state/app.h"
 
 namespace {
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
     std::string keysPath, tonesPath, maxTicks;
     velm::HeadlessOptions options;
     CLI::App cli{"Runs the program on a virtual clock with scripted keys.", "velmapp-headless"};
-    velm::SetUpCommandLine(cli, "[--keys FILE] [--shots DIR] [--tones FILE] [--max-ticks N]");
+    velm::SetUpCommandLine(
+        cli, "[--keys FILE] [--shots DIR] [--tones FILE] [--max-ticks N] [--journal FILE] [--fresh]");
     cli.add_option("--keys", keysPath, "The key script (- for standard input)")->type_name("FILE");
     const CLI::Option* shots =
         cli.add_option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)")
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
     cli.add_option("--tones", tonesPath, "Log the tones to FILE")->type_name("FILE");
     cli.add_option("--max-ticks", maxTicks, "Stop with exit code 124 past N ticks (default 20000)")
         ->type_name("N");
+    cli.add_option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it")
+        ->type_name("FILE");
+    cli.add_flag("--fresh", options.freshJournal, "Discard the journal first: a new application");
     if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
 
     if (!maxTicks.empty()) {
@@ -102,6 +108,9 @@ int main(int argc, char** argv) {
     if (!tonesPath.empty())
         if (const std::string problem = velm::FileDirectoryProblem(tonesPath); !problem.empty())
             return velm::RefuseOption(cli, "--tones " + problem);
+    if (!options.journalPath.empty())
+        if (const std::string problem = velm::JournalDirectoryProblem(options.journalPath); !problem.empty())
+            return velm::RefuseOption(cli, "--journal " + problem);
 
     velm::HeadlessPlatform platform(std::move(options));
     auto app = std::make_unique<velm::App>(platform);

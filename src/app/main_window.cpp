@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/directories.h"
+#include "platform/journal.h"
 #include "platform/sdl/sdl_platform.h"
 #include "state/app.h"
 
@@ -37,10 +39,12 @@ std::string ParseWindowSize(const std::string& text, velm::WindowShape& shape) {
 
 int main(int argc, char** argv) {
     velm::WindowShape shape;
-    bool mute = false, home = false;
-    std::string windowSize, directory;
+    bool mute = false, home = false, fresh = false;
+    std::string windowSize, directory, journal;
     CLI::App cli{"The membership application of velmire, in a window.", "velmapp"};
-    velm::SetUpCommandLine(cli, "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR | --home]");
+    velm::SetUpCommandLine(
+        cli,
+        "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR | --home] [--journal FILE] [--fresh]");
     cli.add_flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
     const CLI::Option* window =
         cli.add_option("--window", windowSize, "The window's inner size, e.g. 1280x960")
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
     // For the desktop entry: a launcher may start programs in any directory,
     // and its Exec line expands no ~.
     cli.add_flag("--home", home, "The application file goes into your home directory");
+    const CLI::Option* journalOption =
+        cli.add_option("--journal", journal, "Keep the journal of an unfinished application in FILE")
+            ->type_name("FILE");
+    cli.add_flag("--fresh", fresh, "Start a new application, discarding the unfinished one");
     if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
     if (window->count() > 0)
         if (const std::string problem = ParseWindowSize(windowSize, shape); !problem.empty())
@@ -61,10 +69,18 @@ int main(int argc, char** argv) {
         directory = velm::HomeDirectory();
         if (directory.empty()) return velm::RefuseOption(cli, "--home: no home directory is known");
     }
-    if (home || dir->count() > 0) {
-        const std::string option = home ? "--home " : "--dir ";
+    const bool elsewhere = home || dir->count() > 0;
+    const std::string option = home ? "--home " : "--dir ";
+    if (elsewhere)
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
             return velm::RefuseOption(cli, option + problem);
+    // Where the journal goes is settled before --dir changes the directory.
+    if (journalOption->count() > 0) {
+        if (const std::string problem = velm::JournalDirectoryProblem(journal); !problem.empty())
+            return velm::RefuseOption(cli, "--journal " + problem);
+        journal = std::filesystem::absolute(journal).string();
+    }
+    if (elsewhere) {
         if (chdir(directory.c_str()) != 0)
             return velm::RefuseOption(cli, option + directory + ": cannot enter");
     }
@@ -75,6 +91,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmapp: %s\n", error.c_str());
         return 1;
     }
+    // Without a journal of its own choosing the program runs all the same.
+    if (journalOption->count() == 0) {
+        journal = velm::DefaultJournalPath();
+        if (const std::string problem =
+                journal.empty() ? "no home directory" : velm::JournalDirectoryProblem(journal);
+            !problem.empty()) {
+            std::fprintf(stderr, "velmapp: cannot keep a journal: %s\n", problem.c_str());
+            journal.clear();
+        }
+    }
+    if (!journal.empty()) platform->useJournal(journal, fresh);
     int code;
     {
         auto app = std::make_unique<velm::App>(*platform);

@@ -60,9 +60,10 @@ int RunProgram(App& app) {
             CommitAllNumbers(app.forms);
             FinishApplication(app);  // never returns
         }
+        app.platform.endJournal();  // Escape: the applicant gave the application up
         AbortProgram(app);
         return 0;
-    } catch (const CloseRequest&) {  // before the application is finished: nothing is written
+    } catch (const CloseRequest&) {  // unfinished: nothing is written, and the journal stays
         AbortProgram(app);
         return 0;
     } catch (const ProgramExit& exit) {

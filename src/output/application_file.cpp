@@ -148,9 +148,8 @@ std::string FirstChoiceFileName(const FormTables& forms) {
 }
 
 void FinishApplication(App& app) {
-    PlayClosingAnimation(app);
-    app.platform.setTextMode();
-
+    // The file first: closing, killing or powering off during the animation
+    // or the wait after it then loses nothing. What happened is told at the end.
     const std::string contents = ApplicationFileText(app.forms);
     std::string name = FirstChoiceFileName(app.forms);
     FileResult result = name.empty() ? FileResult::BadName : app.platform.writeFile(name, contents);
@@ -158,6 +157,10 @@ void FinishApplication(App& app) {
         name = kFallbackName;
         result = app.platform.writeFile(name, contents);
     }
+    if (result == FileResult::Ok) app.platform.endJournal();
+
+    PlayClosingAnimation(app);
+    app.platform.setTextMode();
     // Nothing was left on the disk in either case, so nothing is claimed.
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);

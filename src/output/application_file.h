@@ -1,4 +1,4 @@
-// Finishing the application: closing animation, the file, the last screen.
+// Finishing the application: the file, the closing animation, the last screen.
 #pragma once
 
 #include <string>

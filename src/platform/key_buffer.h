@@ -18,9 +18,14 @@ inline constexpr std::size_t kKeyBufferLimit = 65536;
 
 struct KeyBuffer {
     std::deque<Key> keys;
+    std::size_t escapes = 0;  // of them
 };
 
 void AddKey(KeyBuffer& buffer, const Key& key, bool repeat);
 std::optional<Key> TakeKey(KeyBuffer& buffer);
+void ClearKeys(KeyBuffer& buffer);
+// An Escape waits behind other keys: they are to be dispatched without
+// waiting for a tick each, so that it acts at once.
+bool EscapeWaitsBehindKeys(const KeyBuffer& buffer);
 
 }  // namespace velm

@@ -15,6 +15,7 @@ struct Key {
     std::string text;
     bool shift = false;
     bool ctrl = false;
+    bool operator==(const Key&) const = default;
 };
 
 // Characters that keys type.

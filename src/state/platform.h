@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/screen_buffer.h"
 #include "state/keys.h"
@@ -18,6 +19,15 @@ namespace velm {
 constexpr bool IsTextControlCode(int code) {
     return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
+
+// A key of an unfinished application's journal. `viewPasses`: in how many
+// passes of the event loop before it, its own included, a text box's view
+// moved towards the caret; the view stands as it stood only when the key
+// comes after as many.
+struct ResumedKey {
+    Key key;
+    std::int32_t viewPasses = 0;
+};
 
 enum class FileResult {
     Ok,
@@ -53,6 +63,20 @@ public:
     // (false): the machine may say so where the user looks, since the
     // picture alone does not.
     virtual void waitingForKey(bool waiting) = 0;
+    // True when the next key is to be dispatched without waiting for a tick:
+    // an Escape waits behind it, and must not wait for every key before it.
+    virtual bool rushKeys() = 0;
+
+    // The journal: every key the forms get, kept on the disk as they come, so
+    // that an unfinished application survives the program.
+    // The keys of an unfinished application, for the event loop to dispatch
+    // before any key typed in this run; empty when there is none. Taken once.
+    virtual std::vector<ResumedKey> takeResumedKeys() = 0;
+    // A key the forms got, `viewPasses` as in ResumedKey.
+    virtual void journalKey(const Key& key, int viewPasses) = 0;
+    // The application file was written, or the applicant left with Escape:
+    // the journal goes, and takes no more keys.
+    virtual void endJournal() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;

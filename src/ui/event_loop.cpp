@@ -119,46 +119,86 @@ void ChangeForm(App& app) {
 }
 
 // One row per test; BlinkFocus lays the box out again and so updates caretRow.
-void KeepCaretInView(App& app) {
+// True when the view moved.
+bool KeepCaretInView(App& app) {
     const ControlNumber n = app.focusNumber;
-    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return;
+    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return false;
     TextBox& box = Box(app, n);
-    if (box.height == 0) return;
+    if (box.height == 0) return false;
+    bool moved = false;
     if (box.layout.caretRow > box.height) {
         ++box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
+        moved = true;
     }
     if (box.layout.caretRow < 1) {
         --box.topLine;
         box.redraw = -1;
         BlinkFocus(app);
+        moved = true;
     }
+    return moved;
+}
+
+// What a pass does to the forms before it reads a key; true when a box's view moved.
+bool Settle(App& app) {
+    BlinkFocus(app);
+    return KeepCaretInView(app);
+}
+
+// True when the key pressed the quit button.
+bool Dispatch(App& app, const Key& key) {
+    const std::int16_t oldForm = app.currentForm;
+    if (DispatchKey(app, key)) return true;
+    if (app.currentForm != oldForm) ChangeForm(app);
+    return false;
+}
+
+// The keys of an unfinished application, each in a pass of its own as they
+// came, without the picture and the tick's wait. A view stands still once it
+// reaches the caret, so the passes a key waited for end there.
+std::optional<LoopEnd> Resume(App& app) {
+    for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
+        bool moved = Settle(app);
+        for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
+        if (Dispatch(app, resumed.key)) return LoopEnd::Quit;
+        if (resumed.key.text == kEscape) return LoopEnd::Escape;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 LoopEnd RunEventLoop(App& app) {
+    if (const auto end = Resume(app)) return *end;
+    int viewPasses = 0;  // since the last key
     for (;;) {
-        if (app.scrollInCount == kScrollInPasses) RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
-        BlinkFocus(app);
-        KeepCaretInView(app);
-        Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
-        const std::int64_t passStart = app.platform.clock();
-        if (app.scrollInCount < kScrollInPasses) {
-            ++app.scrollInCount;
-            ScrollDown(app.backgroundBuffer);
+        // A key ahead of an Escape gets its pass, but no picture and no wait.
+        const bool rush = app.platform.rushKeys();
+        if (!rush && app.scrollInCount == kScrollInPasses)
+            RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
+        if (Settle(app)) ++viewPasses;
+        std::int64_t passStart = 0;
+        if (!rush) {
+            Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
+            passStart = app.platform.clock();
+            if (app.scrollInCount < kScrollInPasses) {
+                ++app.scrollInCount;
+                ScrollDown(app.backgroundBuffer);
+            }
         }
 
         bool escape = false;
         if (const std::optional<Key> key = app.platform.pollKey()) {
-            const std::int16_t oldForm = app.currentForm;
-            if (DispatchKey(app, *key)) return LoopEnd::Quit;
-            if (app.currentForm != oldForm) ChangeForm(app);
+            // The key that pressed quit is not kept: a resume stands on the button.
+            if (Dispatch(app, *key)) return LoopEnd::Quit;
             escape = key->text == kEscape;
+            if (!escape) app.platform.journalKey(*key, viewPasses);
+            viewPasses = 0;
         }
 
-        WaitForTick(app.platform, passStart);
+        if (!rush) WaitForTick(app.platform, passStart);
         if (escape) return LoopEnd::Escape;
     }
 }

@@ -10,7 +10,7 @@ cd "$dir"
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$driver" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp-headless \[--keys FILE\] \[--shots DIR\] \[--tones FILE\] \[--max-ticks N\]$' out ||
+grep -q '^usage: velmapp-headless \[--keys FILE\] \[--shots DIR\] \[--tones FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
   fail "--help: no usage"
 [ ! -s err ] || fail "--help wrote to standard error"
 version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -41,6 +41,9 @@ done <<'CASES'
 --keys esc.keys --tones keys-dir|--tones keys-dir: is a directory
 --keys esc.keys --tones a-file/tones.txt|--tones a-file: not a directory
 --keys esc.keys --tones a-file/deeper/tones.txt|--tones a-file/deeper: cannot be created
+--journal|--journal needs a value
+--keys esc.keys --journal a-file/j.keys|--journal a-file: not a directory
+--keys esc.keys --journal a-file/deeper/j.keys|--journal a-file/deeper: Not a directory
 CASES
 
 # The longest wait is taken; the run still stops at the tick limit.

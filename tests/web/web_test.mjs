@@ -281,3 +281,27 @@ test('Alt+Enter toggles full screen; Escape on form 1: the abort screen and no d
     assert.deepEqual(dialogs, []);
   });
 });
+
+test('an Escape behind 1,000 keys acts within a second, as in the driver\'s run of the same keys', async () => {
+  const burst = 'abcdefghij'.repeat(100);
+  const expected = runDriver('burst', `wait 150 "${burst}" Esc`);
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url);
+    await startProgram(page);
+    await new Promise((resolve) => setTimeout(resolve, 7000));  // past the intro, on form 1
+    await page.evaluate((text) => {
+      // As fast as a paste tool types: all of them before the program reads one.
+      const screen = document.getElementById('screen');
+      for (const key of text) screen.dispatchEvent(new KeyboardEvent('keydown', {key, code: 'Key' + key.toUpperCase(), bubbles: true, cancelable: true}));
+    }, burst);
+    assert.ok(await page.evaluate(() => Module.keysWaiting()) > 900, 'the keys wait in the buffer');
+    const sent = Date.now();
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {polling: 10, timeout: 30000});
+    const took = Date.now() - sent;
+    // A second; the rest is slack for a loaded machine.
+    assert.ok(took <= 2000, `the Escape acted after ${took} ms`);
+    assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});

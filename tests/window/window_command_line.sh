@@ -8,13 +8,13 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-export DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$dir/state"
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$velmapp" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--mute\] \[--dir DIR | --home\]$' out ||
+grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--mute\] \[--dir DIR | --home\] \[--journal FILE\] \[--fresh\]$' out ||
   fail "--help: no usage"
-for option in --help --version --fullscreen --window --mute --dir --home; do
+for option in --help --version --fullscreen --window --mute --dir --home --journal --fresh; do
   grep -q -- "^ *$option" out || fail "--help lacks $option"
 done
 [ ! -s err ] || fail "--help wrote to standard error"
@@ -55,6 +55,8 @@ extra|unexpected argument extra
 --mute --dir missing/deeper|--dir missing/deeper: No such file or directory
 --home --dir .|--dir and --home name two places
 --dir . --home|--dir and --home name two places
+--journal|--journal needs a value
+--journal a-file/j.keys|--journal a-file: not a directory
 CASES
 # --home is HOME, refused as --dir would be.
 HOME=missing refused --home "--home missing: No such file or directory"

@@ -27,6 +27,7 @@ begin_window_test() {
     dir=$(mktemp -d)
     trap 'stop_x; rm -rf "$dir"' EXIT
     start_x "$dir"
+    export XDG_STATE_HOME="$dir/state"  # the journal, not the user's
     export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
 }
 

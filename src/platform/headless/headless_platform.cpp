@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+
 #include "platform/file_output.h"
 #include "platform/graphics_mode.h"
 #include "platform/headless/png_writer.h"
@@ -9,7 +11,13 @@ namespace velm {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
     text_.clear();
     SetModeDefaultPalette(palette_);
+    if (!options_.journalPath.empty())
+        resumed_ = OpenJournal(journal_, options_.journalPath, options_.freshJournal, "velmapp-headless");
     deliverEvents();  // whatever the script puts at tick 0
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    CloseJournal(journal_);
 }
 
 void HeadlessPlatform::takeShot(const std::string& name) const {
@@ -89,6 +97,11 @@ std::optional<Key> HeadlessPlatform::pollKey() {
     return key;
 }
 
+bool HeadlessPlatform::rushKeys() {
+    if (!rushBeforeEscape_ || buffer_.empty() || buffer_.front().text == "\x1b") return false;
+    return std::any_of(buffer_.begin(), buffer_.end(), [](const Key& key) { return key.text == "\x1b"; });
+}
+
 bool HeadlessPlatform::keyWaiting() {
     if (buffer_.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
     return !buffer_.empty();
@@ -96,6 +109,7 @@ bool HeadlessPlatform::keyWaiting() {
 
 void HeadlessPlatform::waitForClockChange(std::int64_t stored) {
     if (tick_ != stored) return;
+    KeepJournal(journal_);
     ++tick_;
     if (tick_ > options_.maxTicks)
         throw HeadlessStop{"the program ran past " + std::to_string(options_.maxTicks) + " ticks"};

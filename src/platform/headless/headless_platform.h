@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/display_image.h"
-#include "platform/headless/key_script.h"
+#include "platform/journal.h"
+#include "platform/key_script.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
 #include "state/platform.h"
@@ -38,6 +39,8 @@ struct HeadlessOptions {
     KeyScript script;
     std::string shotsDirectory = ".";
     std::int64_t maxTicks = 20000;
+    std::string journalPath;  // none: no journal
+    bool freshJournal = false;
 };
 
 enum class DisplayMode { Text, Graphics };
@@ -45,6 +48,9 @@ enum class DisplayMode { Text, Graphics };
 class HeadlessPlatform final : public Platform {
 public:
     explicit HeadlessPlatform(HeadlessOptions options);
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     void setGraphicsMode() override;
     ScreenBuffer& screen() override { return screen_; }
@@ -60,6 +66,11 @@ public:
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
     void waitingForKey(bool waiting) override { keyWaits_.push_back({tick_, waiting}); }
+    bool rushKeys() override;
+
+    std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
+    void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
+    void endJournal() override { RemoveJournal(journal_); }
 
     std::int64_t clock() override { return tick_; }
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
@@ -89,6 +100,9 @@ public:
     void pressKey(const Key& key) { buffer_.push_back(key); }
     // A close is requested from clock tick `tick` on (for tests).
     void requestCloseAt(std::int64_t tick) { closeTick_ = tick; }
+    // Keys ahead of an Escape are dispatched without a tick each, as the
+    // window does (for tests; a script keeps its timeline).
+    void rushBeforeEscape() { rushBeforeEscape_ = true; }
 
 private:
     void deliverEvents();
@@ -99,6 +113,9 @@ private:
     std::size_t nextEvent_ = 0;
     std::int64_t tick_ = 0;
     std::int64_t closeTick_ = -1;  // none
+    bool rushBeforeEscape_ = false;
+    Journal journal_;
+    std::vector<ResumedKey> resumed_;
     std::deque<Key> buffer_;
     DisplayMode mode_ = DisplayMode::Text;
     ScreenBuffer screen_;

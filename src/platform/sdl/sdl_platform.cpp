@@ -54,12 +54,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
 }
 
 SdlPlatform::~SdlPlatform() {
+    CloseJournal(journal_);
     CloseSpeaker(speaker_);
     // A broken X connection is left to the end of the process: closing the
     // window or the video would be calls on it.
     if (displayLost_) return;
     CloseDisplay(display_);
     SDL_Quit();
+}
+
+void SdlPlatform::useJournal(const std::string& path, bool fresh) {
+    resumed_ = OpenJournal(journal_, path, fresh, "velmapp");
 }
 
 std::int64_t SdlPlatform::micros() const {
@@ -191,6 +196,7 @@ void SdlPlatform::sleepUntil(std::int64_t until) {
 void SdlPlatform::waitForClockChange(std::int64_t stored) {
     handleEvents();
     present();
+    KeepJournal(journal_);  // after the picture, so that a slow disk never holds it up
     for (;;) {
         if (closeRequested_) return;
         const auto wake = NextWake(shown_, micros(), stored);
@@ -205,7 +211,8 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    buffer_.keys.clear();
+    CloseJournal(journal_);
+    ClearKeys(buffer_);
     handleEvents();  // what was typed before the end does not count
     // Where the file went, for a user who started the program from a menu
     // and never saw a directory.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/journal.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_display.h"
@@ -34,6 +35,14 @@ public:
     bool keyWaiting() override;
     // In the window's title, until the key.
     void waitingForKey(bool waiting) override;
+    bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
+
+    // Keeps the journal at `path` (`fresh`: a new application), resuming the
+    // unfinished application it holds; before the program runs.
+    void useJournal(const std::string& path, bool fresh);
+    std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
+    void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
+    void endJournal() override { RemoveJournal(journal_); }
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
@@ -70,6 +79,8 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     KeyBuffer buffer_;
+    Journal journal_;
+    std::vector<ResumedKey> resumed_;
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;

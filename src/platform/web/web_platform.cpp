@@ -138,7 +138,7 @@ void WebPlatform::waitForClockChange(std::int64_t stored) {
 
 void WebPlatform::showUntilClosed(int exitCode) {
     ended_ = true;
-    buffer_.keys.clear();
+    ClearKeys(buffer_);
     velm_browser_ended(exitCode);
     for (;;) {
         present();

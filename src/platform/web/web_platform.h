@@ -27,6 +27,12 @@ public:
     std::optional<Key> pollKey() override;
     bool keyWaiting() override { return !buffer_.keys.empty(); }
     void waitingForKey(bool waiting) override;
+    bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
+
+    // The page keeps no journal yet.
+    std::vector<ResumedKey> takeResumedKeys() override { return {}; }
+    void journalKey(const Key&, int) override {}
+    void endJournal() override {}
 
     std::int64_t clock() override;
     std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }

@@ -1,0 +1,367 @@
+// The journal of an unfinished application: a run cut short resumes where it
+// stood; when the journal goes and when it stays; how it reaches the disk;
+// what becomes of one that cannot be used.
+#include "platform/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "app/startup.h"
+#include "child_process.h"
+#include "scratch_directory.h"
+#include "test_machine.h"
+
+namespace velm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+int ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// The whole program with a journal, until it ends or its script runs out;
+// then the machine goes, and with it the journal, as at the program's end.
+struct Session {
+    Session(const std::string& script, const fs::path& journal, bool fresh = false,
+            std::int64_t closeTick = -1) {
+        if (!journal.empty()) {
+            EXPECT_EQ(JournalDirectoryProblem(journal), "");
+        }
+        HeadlessOptions options = test::Machine::Options(script);
+        options.journalPath = journal.string();
+        options.freshJournal = fresh;
+        ::testing::internal::CaptureStderr();
+        HeadlessPlatform platform(std::move(options));
+        told = ::testing::internal::GetCapturedStderr();
+        if (closeTick >= 0) platform.requestCloseAt(closeTick);
+        App app(platform);
+        try {
+            code = RunProgram(app);
+        } catch (const HeadlessStop&) {
+            stopped = true;
+        }
+        standing = test::Standing(app);
+        row18 = platform.text().rowText(18);
+    }
+    std::string told, standing, row18;
+    bool stopped = false;
+    int code = -1;
+};
+
+std::string Repeat(const std::string& token, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += token + " ";
+    return s;
+}
+
+// Keys typed during the intro wait for the loop, which reads one a pass.
+const std::string kToForm2 = "Tab Tab Tab Tab Tab Tab Enter ";
+const std::string kToForm4 = kToForm2 + Repeat("Tab", 11) + "Enter " + Repeat("Tab", 5) + "Enter ";
+// Two pastes take the essay's caret rows below its window; keys after them
+// come while the view still moves, or once it stands, as the waits have it.
+const std::string kEssay =
+    kToForm4 + Repeat("\"lorem ipsum \"", 20) +
+    "wait 300 S-Home C-c End C-v wait 40 C-v Home \"x\" wait 3 End Up wait 12 S-Up C-x Up";
+
+class JournalRun : public test::InScratchDirectory<> {
+protected:
+    fs::path journal() const { return dir_ / "state" / "velmapp" / "unfinished.keys"; }
+};
+
+// The same keys, cut short, and resumed by a run of their journal alone:
+// the same form, focus, texts, selections, clipboard, check boxes and views.
+TEST_F(JournalRun, AResumeStandsWhereTheRunStood) {
+    const std::string scripts[] = {
+        "\"Neo\" Tab \"nb\" S-Left C-c Tab C-v \"  x\" S-Home",
+        kToForm2 + "Enter Tab Enter Tab Tab Enter Tab Tab Tab Tab Tab \"12\" S-Tab S-Tab",
+        kToForm4 + "S-Tab Enter S-Tab S-Tab Enter",  // back to form 2 by its buttons
+        kEssay,
+        "wait 115 " + kEssay,  // the keys one a pass, after the intro
+    };
+    for (const std::string& script : scripts) {
+        const Session first(script, journal());
+        ASSERT_TRUE(first.stopped) << script;
+        const Session resumed("", journal());
+        ASSERT_TRUE(resumed.stopped) << script;
+        EXPECT_EQ(resumed.standing, first.standing) << script;
+        EXPECT_EQ(resumed.told,
+                  "velmapp-headless: resumed an unfinished application from " + journal().string() + "\n");
+        fs::remove(journal());
+    }
+}
+
+// A journal keeps the waits a view needed: without them the essay's window
+// stands elsewhere.
+TEST_F(JournalRun, KeepsThePassesAViewNeeded) {
+    const Session first(kEssay, journal());
+    const std::string kept = ReadFile(journal());
+    ASSERT_NE(kept.find("wait "), std::string::npos) << kept;
+    WriteFile(journal(), std::regex_replace(kept, std::regex("wait [0-9]+ "), ""));
+    const Session hurried("", journal());
+    EXPECT_NE(hurried.standing, first.standing);
+}
+
+// Random sessions, cut and resumed: the resume stands where the first run
+// did, and keys after it land as they would in one uninterrupted run.
+TEST_F(JournalRun, RandomSessionsCutAndResumed) {
+    const std::vector<std::string> tokens = {
+        "Tab", "Tab",  "Tab",    "S-Tab",   "Enter",  "Left",  "Right", "Home", "End",
+        "Up",  "Down", "S-Left", "S-Right", "S-Home", "S-End", "S-Up",  "BS",   "Del",
+        "C-c", "C-v",  "C-x",    "S-Del",   "S-Ins",  "C-Ins", "F1"};
+    std::minstd_rand random(22);
+    auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    auto session = [&](int length) {
+        std::string s;
+        for (int i = 0; i < length; ++i) {
+            const unsigned kind = pick(10);
+            if (kind < 3) {
+                std::string text;
+                for (unsigned k = 1 + pick(12); k > 0; --k)
+                    text += pick(5) ? static_cast<char>('a' + pick(26)) : ' ';
+                s += "\"" + text + "\" ";
+            } else if (kind < 4) {
+                s += "wait " + std::to_string(pick(3) ? pick(8) : 20 + pick(40)) + " ";
+            } else {
+                s += tokens[pick(static_cast<unsigned>(tokens.size()))] + " ";
+            }
+        }
+        return s;
+    };
+    for (int n = 0; n < 12; ++n) {
+        // To the essay first now and then, where most of the typing is.
+        const std::string a = (n % 2 ? kToForm4 : "") + session(40) + " wait 100 F12";
+        const std::string b = "wait 500 " + session(30);
+        const Session first(a, journal());
+        if (!first.stopped) continue;  // the random keys pressed quit
+        const Session resumed("", journal());
+        EXPECT_EQ(resumed.standing, first.standing) << a;
+        const Session goOn(b, journal());
+        const Session whole(a + " " + b, "");
+        EXPECT_EQ(goOn.stopped, whole.stopped);
+        EXPECT_EQ(goOn.standing, whole.standing) << a << "\n" << b;
+        fs::remove(journal());
+    }
+}
+
+TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
+    Session escaped("Tab \"x\" Esc", journal());
+    EXPECT_EQ(escaped.row18.substr(0, 24), "velmire.appgen: aborted.");
+    EXPECT_FALSE(fs::exists(journal()));
+
+    Session closed("Tab \"x\" wait 500 Tab", journal(), false, 300);
+    EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.");
+    EXPECT_EQ(ReadFile(journal()), "Tab \"x\"\n");
+    EXPECT_EQ(ModeOf(journal()), 0600);
+    EXPECT_EQ(ModeOf(journal().parent_path()), 0700);
+    EXPECT_EQ(ModeOf(journal().parent_path().parent_path()), 0700);
+    fs::remove(journal());
+
+    Session nothing("wait 5", journal());  // no key came
+    EXPECT_TRUE(nothing.stopped);
+    EXPECT_FALSE(fs::exists(journal()));
+}
+
+const std::string kAnswersToQuit = "\"neo\" Tab \"ab\" S-Tab " + kToForm4 + "\"an essay\" Tab ";
+
+TEST_F(JournalRun, TheWrittenFileEndsTheJournal) {
+    const Session finished(kAnswersToQuit + "Enter wait 400 Enter", journal());
+    EXPECT_EQ(finished.code, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "velm-ab.app"));
+    EXPECT_FALSE(fs::exists(journal()));
+}
+
+// When the file cannot be written the journal stays; a resume stands on
+// the quit button, the answers as they were, for another try.
+TEST_F(JournalRun, AFileThatCannotBeWrittenKeepsTheJournal) {
+    const Session beforeQuit(kAnswersToQuit, "");
+    fs::create_directory(dir_ / "velm-ab.app");
+    fs::create_directory(dir_ / "velmire.app");
+    const Session failed(kAnswersToQuit + "Enter wait 400 Enter", journal());
+    EXPECT_EQ(failed.code, 1);
+    ASSERT_TRUE(fs::exists(journal()));
+    const Session resumed("", journal());
+    EXPECT_EQ(resumed.standing, beforeQuit.standing);
+    fs::remove(dir_ / "velmire.app");
+    const Session again("Enter wait 400 Enter", journal());
+    EXPECT_EQ(again.code, 0);
+    EXPECT_NE(ReadFile(dir_ / "velmire.app").find("an essay"), std::string::npos);
+    EXPECT_FALSE(fs::exists(journal()));
+}
+
+TEST_F(JournalRun, FreshDiscardsTheOldApplication) {
+    Session("\"neo\" Tab", journal());
+    const Session fresh("", journal(), true);
+    EXPECT_EQ(fresh.told, "");
+    EXPECT_EQ(fresh.standing, Session("", "").standing);
+    EXPECT_FALSE(fs::exists(journal())) << "nothing typed, nothing kept";
+}
+
+// The disk gets a key once it is a second old, and not before: at most one
+// flush a second, and none left waiting longer.
+TEST_F(JournalRun, KeysReachTheDiskWithinASecond) {
+    ASSERT_EQ(JournalDirectoryProblem(journal()), "");
+    Journal j;
+    EXPECT_TRUE(OpenJournal(j, journal(), false, "test").empty());
+    AddToJournal(j, CharKey('a'), 0);
+    AddToJournal(j, Key{"A", true, false}, 1);
+    AddToJournal(j, CharKey('\t'), 3);
+    KeepJournal(j);
+    EXPECT_EQ(ReadFile(journal()), "");
+    j.firstPending -= std::chrono::seconds(1);
+    KeepJournal(j);
+    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n");
+    AddToJournal(j, CharKey('b'), 0);
+    KeepJournal(j);
+    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n");
+    CloseJournal(j);
+    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n\"b\"\n");
+}
+
+// One run at a time: a second one beside it keeps no journal, and leaves the
+// first one's alone.
+TEST_F(JournalRun, ASecondRunKeepsNone) {
+    ASSERT_EQ(JournalDirectoryProblem(journal()), "");
+    Journal first, second;
+    OpenJournal(first, journal(), false, "test");
+    AddToJournal(first, CharKey('a'), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(OpenJournal(second, journal(), true, "test").empty());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("kept by another run"), std::string::npos);
+    AddToJournal(second, CharKey('b'), 0);
+    CloseJournal(second);
+    CloseJournal(first);
+    EXPECT_EQ(ReadFile(journal()), "\"a\"\n");
+}
+
+// What stands at the journal's place, and what the start makes of it: the
+// keys it resumes, what it tells, and the journal it goes on with. A journal
+// it cannot use is kept beside, as PATH.bad.
+struct BadCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::size_t keys;
+    const char* told;
+    std::string goesOnWith;
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadJournal : public test::InScratchDirectory<::testing::TestWithParam<BadCase>> {};
+
+TEST_P(BadJournal, NeverStopsTheStart) {
+    const BadCase& c = GetParam();
+    const fs::path path = dir_ / "unfinished.keys";
+    c.make(path);
+    const std::string original = fs::is_regular_file(fs::symlink_status(path)) ? ReadFile(path) : "";
+    Journal j;
+    ::testing::internal::CaptureStderr();
+    const std::vector<ResumedKey> keys = OpenJournal(j, path, false, "velmapp");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys.size(), c.keys);
+    EXPECT_EQ(told.rfind("velmapp: the journal " + path.string() + " ", 0), 0u) << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_NE(told.find(path.string() + ".bad\n"), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    ASSERT_TRUE(fs::exists(fs::symlink_status(path.string() + ".bad")));
+    if (!original.empty()) {
+        EXPECT_EQ(ReadFile(path.string() + ".bad"), original) << "kept whole";
+    }
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "a journal to go on with";
+    EXPECT_EQ(ReadFile(path), c.goesOnWith);
+    EXPECT_EQ(ModeOf(path), 0600);
+    AddToJournal(j, CharKey('z'), 0);
+    CloseJournal(j);
+    EXPECT_EQ(ReadFile(path), c.goesOnWith + "\"z\"\n");
+    if (fs::exists(dir_ / "elsewhere.keys")) {
+        EXPECT_EQ(ReadFile(dir_ / "elsewhere.keys"), "Tab") << "not followed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadJournal,
+    ::testing::Values(
+        BadCase{
+            "CutInAToken", [](const fs::path& p) { WriteFile(p, "\"abc\" Tab\n\"de"); }, 4,
+            "ends in what cannot be read (line 2: unclosed string: \"de): resumed the application before it",
+            "\"abc\" Tab\n"},
+        BadCase{"UnknownTokenAtTheEnd", [](const fs::path& p) { WriteFile(p, "Tab Tab Bogus Tab"); }, 2,
+                "(line 1: unknown token: Bogus)", "Tab Tab\n"},
+        BadCase{"Garbage",
+                [](const fs::path& p) {
+                    WriteFile(p,
+                              "\x7f"
+                              "ELF\x01\x02\x03 garbage");
+                },
+                0, "cannot be read (line 1: unknown token: ", ""},
+        BadCase{"NotUtf8", [](const fs::path& p) { WriteFile(p, "\"\xff\xfe\""); }, 0, "not UTF-8", ""},
+        BadCase{"Huge", [](const fs::path& p) { WriteFile(p, Repeat("Tab", 2500000)); }, 0,
+                "is larger than 2 MiB: a new application starts", ""},
+        BadCase{"ADirectory", [](const fs::path& p) { fs::create_directory(p); }, 0,
+                "is a directory: a new application starts", ""},
+        BadCase{"ASymbolicLink",
+                [](const fs::path& p) {
+                    WriteFile(p.parent_path() / "elsewhere.keys", "Tab");
+                    fs::create_symlink(p.parent_path() / "elsewhere.keys", p);
+                },
+                0, "is a symbolic link: a new application starts", ""},
+        BadCase{"APipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, 0, "is not a plain file", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(JournalRun, ASecondBadJournalKeepsTheFirst) {
+    const fs::path path = dir_ / "unfinished.keys";
+    WriteFile(path.string() + ".bad", "the first");
+    WriteFile(path, "Bogus");
+    Journal j;
+    ::testing::internal::CaptureStderr();
+    OpenJournal(j, path, false, "velmapp");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path.string() + ".bad.2"), std::string::npos);
+    CloseJournal(j);
+    EXPECT_EQ(ReadFile(path.string() + ".bad"), "the first");
+    EXPECT_EQ(ReadFile(path.string() + ".bad.2"), "Bogus");
+}
+
+// Root reads what others may not: as an ordinary user.
+TEST_F(JournalRun, AnUnreadableJournalIsMovedAside) {
+    const auto user = test::OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no user without privilege to run as";
+    ASSERT_EQ(::chown(dir_.c_str(), user->uid, user->gid), 0);
+    const std::string result = test::RunInChild(
+        [&] {
+            const fs::path path = dir_ / "unfinished.keys";
+            WriteFile(path, "Tab");
+            fs::permissions(path, fs::perms::none);
+            Journal j;
+            const std::vector<ResumedKey> keys = OpenJournal(j, path, false, "velmapp");
+            const bool goesOn = fs::is_regular_file(path);
+            CloseJournal(j);
+            return std::to_string(keys.size()) + " " + std::to_string(ModeOf(path.string() + ".bad")) + " " +
+                   std::to_string(goesOn);
+        },
+        user);
+    EXPECT_EQ(result, "0 0 1");
+}
+
+}  // namespace
+}  // namespace velm

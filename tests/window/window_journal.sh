@@ -1,0 +1,98 @@
+# The journal in the real window: a session killed mid-essay resumes at the
+# next start and finishes with the file an uninterrupted session writes; a
+# window closed mid-form keeps its journal and the next start resumes it; a
+# kill during the closing animation finds the file complete on the disk.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+begin_window_test "$1"
+driver=$(dirname "$velmapp")/velmapp-headless
+export SDL_AUDIODRIVER=dummy
+journal="$dir/state/velmapp/unfinished.keys"
+resumed="velmapp: resumed an unfinished application from $journal"
+
+# start NAME: velmapp in $dir/NAME; sets pid and window.
+start() {
+    mkdir -p "$dir/$1"
+    cd "$dir/$1"
+    "$velmapp" >"$dir/$1.out" 2>"$dir/$1.err" &
+    pid=$!
+    window=$(wait_for_window velmire 20) || { echo "$1: no window"; cat "$dir/$1.err"; exit 1; }
+}
+# keys KEY...: pressed in the window, a little apart.
+keys() { xdotool key --window "$window" --delay 30 "$@"; }
+text() { xdotool type --window "$window" --delay 30 "$1"; }
+# Waits until the journal's last line ends in $1: the keys before it were
+# dispatched, and are on the disk.
+journal_ends_in() {
+    for _ in $(seq 300); do
+        tail -n1 "$journal" 2>/dev/null | grep -Eq -- "(^| )$1\$" && return 0
+        sleep 0.1
+    done
+    echo "the journal does not end in $1:"; cat "$journal"; exit 1
+}
+mode() { stat -c %a "$1"; }
+
+# Through three forms and half the essay, then killed.
+start killed
+text "Neo"; keys Tab; text "nb"; keys Tab; text "neo b"; keys Tab Tab; text "x"; keys Tab; text "fi"; keys Tab Return
+keys Return Tab Tab Tab Tab Tab Tab; text "3"; keys Tab; text "none"; keys Tab Tab Tab Tab Return
+keys Return Tab Tab Tab Tab Tab Return
+text "half of the essay"; keys End
+journal_ends_in End
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[ "$(mode "$journal")" = 600 ] && [ "$(mode "$(dirname "$journal")")" = 700 ] ||
+    { echo "journal $(mode "$journal"), its directory $(mode "$(dirname "$journal")")"; exit 1; }
+# Started again: it says so, stands in the essay, and finishes.
+start resumed
+text " and the rest"; keys Tab Return Return  # quit, and a key for the end of the animation
+line1="velmire.appgen: zip.up.//velm-nb.app//.and.at.least.2.pieces.of.art.."
+wait_for_line "$dir/resumed.out" 60 "$line1" || { echo "resumed: no closing lines"; cat "$dir/resumed.err"; exit 1; }
+press_space "$window"
+wait_for_exit "$pid" 10 || { echo "resumed: a key did not close the window"; exit 1; }
+[ "$EXIT_CODE" -eq 0 ] || { echo "resumed: exit code $EXIT_CODE"; exit 1; }
+[ "$(cat "$dir/resumed.err")" = "$resumed
+velmapp: saved $dir/resumed/velm-nb.app" ] || { echo "resumed: stderr: $(cat "$dir/resumed.err")"; exit 1; }
+[ ! -e "$journal" ] || { echo "the written file left the journal"; exit 1; }
+mkdir "$dir/whole"
+(cd "$dir/whole" && "$driver" --keys - >/dev/null) <<'KEYS'
+"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter
+Enter Tab Tab Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter
+Enter Tab Tab Tab Tab Tab Enter
+"half of the essay" End " and the rest" Tab Enter wait 400 Enter
+KEYS
+cmp "$dir/resumed/velm-nb.app" "$dir/whole/velm-nb.app" ||
+    { echo "the resumed file differs:"; cat "$dir/resumed/velm-nb.app"; exit 1; }
+
+# A window closed on form 1 keeps the journal; the next start resumes it.
+start closed
+text "trinity"; keys Tab; text "tr"; keys F12
+journal_ends_in F12
+xdotool windowclose "$window"
+wait_for_exit "$pid" 5 || { echo "closed: still running"; exit 1; }
+[ "$(cat "$dir/closed.out")" = "velmire.appgen: aborted." ] || { echo "closed: $(cat "$dir/closed.out")"; exit 1; }
+start reopened  # on the initials, where it was closed: back to the alias, then to quit
+keys shift+Tab shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return Return
+wait_for_line "$dir/reopened.out" 60 "velmire.appgen: zip.up.//velm-tr.app//.and.at.least.2.pieces.of.art.." ||
+    { echo "reopened: no closing lines"; cat "$dir/reopened.out" "$dir/reopened.err"; exit 1; }
+press_space "$window"
+wait_for_exit "$pid" 10 || { echo "reopened: still running"; exit 1; }
+[ "$(head -n1 "$dir/reopened.err")" = "$resumed" ] && grep -qx "velmapp: saved .*/velm-tr.app" "$dir/reopened.err" ||
+    { echo "reopened: stderr: $(cat "$dir/reopened.err")"; exit 1; }
+grep -q '^Alias: trinity' velm-tr.app || { echo "reopened: $(head -n2 velm-tr.app)"; exit 1; }
+
+# Killed while the message is drawn: the file is already whole on the disk.
+start animation
+keys shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return
+sleep 10  # the quit button is reached about 7 s in; the message is drawn until about 14 s
+kill -0 "$pid" || { echo "animation: ended too early"; exit 1; }
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[ "$(ls -A)" = velm-.app ] || { echo "animation: files: $(ls -A)"; exit 1; }
+mkdir "$dir/bare"
+echo 'S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter wait 400 Enter' |
+    (cd "$dir/bare" && "$driver" --keys - >/dev/null)
+cmp velm-.app "$dir/bare/velm-.app" || { echo "animation: the file is not whole"; exit 1; }
+[ ! -e "$journal" ] || { echo "animation: the journal stayed"; exit 1; }
+echo ok

@@ -30,7 +30,6 @@ public:
         if (slowDisplay && index == 255) ++tick;
     }
     std::int64_t clock() override { return tick; }
-    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick); }
     void waitForClockChange(std::int64_t stored) override {
         if (tick == stored) ++tick;
     }

@@ -27,7 +27,6 @@ public:
     void journalKey(const Key&, int) override {}
     void endJournal() override {}
     std::int64_t clock() override { return 0; }
-    std::uint8_t tickByte() override { return 0; }
     void waitForClockChange(std::int64_t) override {}
     bool closeRequested() override { return false; }
     void tone(int, double) override {}

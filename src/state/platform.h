@@ -1,6 +1,7 @@
 // The machine the program runs on: display, keyboard, clock, speaker, files
 // and random numbers. Three machines implement it: the window (platform/sdl),
 // the headless driver (platform/headless) and the browser (platform/web).
+// Each call says what every machine promises, then where they differ.
 #pragma once
 
 #include <cstdint>
@@ -56,19 +57,25 @@ public:
     virtual void moveCursor(int row, int column) = 0;
     virtual void printText(std::string_view cp437, bool lineBreak) = 0;
 
-    // Keyboard: never waits.
+    // Keyboard: never waits. Every key typed is kept in order (KeyBuffer).
+    // Headless: the script's keys arrive at their ticks; once the script is
+    // over and nothing waits, both calls end the run (HeadlessStop).
     virtual std::optional<Key> pollKey() = 0;
     virtual bool keyWaiting() = 0;
     // The program stands still until any key is pressed (true), or goes on
     // (false): the machine may say so where the user looks, since the
-    // picture alone does not.
+    // picture alone does not. Window: its title; browser: the page's status
+    // line; headless: a record for tests.
     virtual void waitingForKey(bool waiting) = 0;
     // True when the next key is to be dispatched without waiting for a tick:
     // an Escape waits behind it, and must not wait for every key before it.
+    // Headless: only when a test asks, so that a script keeps its timeline.
     virtual bool rushKeys() = 0;
 
-    // The journal: every key the forms get, kept on the disk as they come, so
-    // that an unfinished application survives the program.
+    // The journal: every key the forms get, kept as they come, so that an
+    // unfinished application survives the program. Window: a file under
+    // $XDG_STATE_HOME (or --journal); headless: only with --journal; browser:
+    // the page's localStorage.
     // The keys of an unfinished application, for the event loop to dispatch
     // before any key typed in this run; empty when there is none. Taken once.
     virtual std::vector<ResumedKey> takeResumedKeys() = 0;
@@ -80,19 +87,32 @@ public:
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;
-    virtual std::uint8_t tickByte() = 0;
-    // Sleeps until the clock differs from `stored`, or less once a close is requested.
+    // The low byte of the tick count: the clock's, on every machine.
+    std::uint8_t tickByte() { return static_cast<std::uint8_t>(clock() & 0xFF); }
+    // Sleeps until the clock differs from `stored`, or less once a close is
+    // requested; the screen is shown meanwhile. Window: waits on the window's
+    // events; browser: yields to the page until then; headless: the virtual
+    // clock moves on to the next tick at once, delivering the script's keys
+    // and taking its shots.
     virtual void waitForClockChange(std::int64_t stored) = 0;
-    // The user wants the program gone: the window was closed or the process
-    // was told to end. Once true it stays true.
+    // The user wants the program gone: the window was closed, the process was
+    // told to end or hung up, the display was lost. Once true it stays true.
+    // Browser: always false (a closed page takes the program with it);
+    // headless: only from the tick a test names.
     virtual bool closeRequested() = 0;
 
+    // A square wave of `frequency` Hz from the start of the tick it is called
+    // in (tones called in one tick follow each other). Headless: a log.
     virtual void tone(int frequency, double durationTicks) = 0;
 
     // Writes a whole file in the current directory, or nothing at all.
+    // Browser: succeeds once the page offers the file for download (BadName
+    // for a name a download cannot carry).
     virtual FileResult writeFile(const std::string& name, std::string_view contents) = 0;
     // Hands a file that could not be written to the person at the terminal,
     // after the program's own lines: UTF-8, one line per line of the file.
+    // Window and browser: standard output (the browser's console); headless:
+    // kept for the driver, which prints it after the text screen.
     virtual void printUnsavedFile(std::string_view contents) = 0;
 
     // Uniform in [0, 1); the same sequence on every run.

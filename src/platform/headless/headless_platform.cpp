@@ -1,7 +1,5 @@
 #include "platform/headless/headless_platform.h"
 
-#include <algorithm>
-
 #include "platform/file_output.h"
 #include "platform/graphics_mode.h"
 #include "platform/headless/png_writer.h"
@@ -38,7 +36,7 @@ void HeadlessPlatform::deliverEvents() {
     while (nextEvent_ < events.size() && events[nextEvent_].tick <= tick_) {
         const ScriptEvent& event = events[nextEvent_++];
         if (!event.shot.empty()) takeShot(event.shot);
-        for (const Key& key : event.keys) buffer_.push_back(key);
+        for (const Key& key : event.keys) AddKey(buffer_, key, false);
     }
 }
 
@@ -88,23 +86,17 @@ void HeadlessPlatform::stopWaitingForKey() {
 }
 
 std::optional<Key> HeadlessPlatform::pollKey() {
-    if (buffer_.empty()) {
-        if (nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
-        return std::nullopt;
-    }
-    Key key = buffer_.front();
-    buffer_.pop_front();
-    return key;
+    if (buffer_.keys.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+    return TakeKey(buffer_);
 }
 
 bool HeadlessPlatform::rushKeys() {
-    if (!rushBeforeEscape_ || buffer_.empty() || buffer_.front().text == "\x1b") return false;
-    return std::any_of(buffer_.begin(), buffer_.end(), [](const Key& key) { return key.text == "\x1b"; });
+    return rushBeforeEscape_ && EscapeWaitsBehindKeys(buffer_);
 }
 
 bool HeadlessPlatform::keyWaiting() {
-    if (buffer_.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
-    return !buffer_.empty();
+    if (buffer_.keys.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+    return !buffer_.keys.empty();
 }
 
 void HeadlessPlatform::waitForClockChange(std::int64_t stored) {

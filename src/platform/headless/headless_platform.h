@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/display_image.h"
 #include "platform/journal.h"
+#include "platform/key_buffer.h"
 #include "platform/key_script.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
@@ -73,7 +73,6 @@ public:
     void endJournal() override { RemoveJournal(journal_); }
 
     std::int64_t clock() override { return tick_; }
-    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(tick_ & 0xFF); }
     void waitForClockChange(std::int64_t stored) override;
     // Nobody closes a headless run, except a test that asks for it.
     bool closeRequested() override { return closeTick_ >= 0 && tick_ >= closeTick_; }
@@ -97,7 +96,7 @@ public:
     // still holds are taken of it.
     void takeRemainingShots();
     // Adds keys to the buffer now (for tests that drive the program directly).
-    void pressKey(const Key& key) { buffer_.push_back(key); }
+    void pressKey(const Key& key) { AddKey(buffer_, key, false); }
     // A close is requested from clock tick `tick` on (for tests).
     void requestCloseAt(std::int64_t tick) { closeTick_ = tick; }
     // Keys ahead of an Escape are dispatched without a tick each, as the
@@ -116,7 +115,7 @@ private:
     bool rushBeforeEscape_ = false;
     Journal journal_;
     std::vector<ResumedKey> resumed_;
-    std::deque<Key> buffer_;
+    KeyBuffer buffer_;
     DisplayMode mode_ = DisplayMode::Text;
     ScreenBuffer screen_;
     DisplayPalette palette_{};

@@ -45,7 +45,6 @@ public:
     void endJournal() override { RemoveJournal(journal_); }
 
     std::int64_t clock() override;
-    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
     void waitForClockChange(std::int64_t stored) override;
     bool closeRequested() override;
 

@@ -35,7 +35,6 @@ public:
     void endJournal() override {}
 
     std::int64_t clock() override;
-    std::uint8_t tickByte() override { return static_cast<std::uint8_t>(clock() & 0xFF); }
     void waitForClockChange(std::int64_t stored) override;
     // A page that is closed takes the program with it: nothing to ask for.
     bool closeRequested() override { return false; }

@@ -10,9 +10,16 @@ target_link_options(velmapp-web PRIVATE
   # The program's waits yield to the browser. An allocation never waits,
   # though it may call a handler indirectly: left out, it and the drawing that
   # allocates are spared Asyncify's bookkeeping. So are the page's calls into
-  # the program (velm_web_*), which run between its waits and never wait.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\"]"
+  # the program (velm_web_*), which run between its waits and never wait, and
+  # the report of the focus to the page, called through a pointer but never
+  # waiting.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\",\"*ReportFocus*\"]"
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=[callMain,UTF8ToString])
+# The page's description of the focus runs once a key, never throws and
+# catches nothing: compiled for size, without the landing pads that
+# Emscripten's exceptions add to every call (a few kilobytes of the page).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main_web.cpp ${CMAKE_SOURCE_DIR}/src/ui/control_description.cpp
+                            PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")

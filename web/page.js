@@ -25,6 +25,7 @@
   var touch = coarse;
   var pointerType = coarse ? 'touch' : 'mouse';  // of the last press
   var helpShown = true;  // the help line, not a message, is in the status line
+  var focusHelp = '';  // the focused control's part of it
   var kKeyboardHelp = status.textContent;
   var kTouchHelp = 'Tap a field to type in it, a check box or button twice to press it; ' +
                    'the keys below give Tab, Enter, Esc (leaves at once) and the rest.';
@@ -39,8 +40,18 @@
     (touch ? typing : canvas).focus({preventScroll: true});
   }
 
+  // On the forms the focused control's help comes first (focusHelp).
   function showHelp() {
-    if (helpShown) status.textContent = touch ? kTouchHelp : kKeyboardHelp;
+    if (!helpShown) return;
+    var general = touch ? kTouchHelp : kKeyboardHelp;
+    if (!focusHelp) {
+      status.textContent = general;
+      return;
+    }
+    var line = document.createElement('span');
+    line.setAttribute('aria-hidden', 'true');  // #announce says it
+    line.textContent = focusHelp + ' ' + general;
+    status.replaceChildren(line);
   }
 
   function toggleFullScreen() {
@@ -101,7 +112,7 @@
     download.hidden = false;
     fileSaved = false;
     helpShown = false;
-    status.textContent = 'Your application file is ready.';
+    status.textContent = 'Your application file is ready. Press "' + download.textContent + '" to keep it.';
     offerSubmission(new File([blob], name, {type: blob.type}));
   };
   // The picture stands still until a key: the status line says what it waits for.
@@ -223,6 +234,66 @@
       if (error.name !== 'AbortError') zipStatus.textContent = 'It could not be shared: send it to ' + to + ' by mail.';
     });
   });
+
+  // The focused control in words, from the program's facts (Module.onFocus):
+  // first in the help line, for the eyes; then, once the focus or the text
+  // has stood still, in #announce for a screen reader, with the text: one
+  // announcement a change, none while the keys fly.
+  var announce = document.getElementById('announce');
+  var announceTimer = null, focusMoved = false, focused = {};
+  var buttonHelp = {next: 'Enter goes to the next form', prev: 'Enter goes back to the previous form',
+                    quit: 'Enter finishes the application'};
+
+  // As "a number from 10 to 40, rounded by Tab", "up to 3 letters, digits, - or _", "only m or f".
+  function textRules(d) {
+    if (d.number) {
+      return (d.bounded ? 'a number from ' + d.minValue + ' to ' + d.maxValue
+                        : 'a number of up to ' + d.maxLength + ' characters') + ', rounded by Tab';
+    }
+    var kinds = (d.letters ? ['letters'] : []).concat(d.digits ? ['digits'] : [], d.otherCharacters.split(''));
+    var what = d.anyCharacter ? 'characters' : kinds.slice(0, -1).join(', ') + (kinds.length > 1 ? ' or ' : '') +
+        kinds[kinds.length - 1];
+    if (d.rows) return (d.rowsLocked ? 'up to ' + d.rows + ' rows of ' : 'rows of ') + d.rowLength + ' ' + what;
+    return (d.anyCharacter || d.letters || d.digits ? 'up to ' + d.maxLength + ' ' : 'only ') + what;
+  }
+
+  // The control by the words the form shows for it, and what it is at.
+  function said(d, moved) {
+    var name = d.kind === 'button' ? d['function'] + ' button' :
+        d.kind === 'check' ? (d.label ? d.label + ' ' : '') + d.caption : d.label || 'text box';
+    name += /[:?]$/.test(name) ? ' ' : ': ';
+    if (d.kind === 'button') return name + (buttonHelp[d['function']] || 'Enter does nothing') + '.';
+    if (d.kind === 'check') {
+      return name + (d.ticked ? 'ticked.' : 'not ticked.') + (moved !== false ? ' Enter ticks or unticks it.' : '');
+    }
+    var rules = textRules(d);
+    if (moved === undefined) return name + rules + '.';  // the help line
+    // A box with rows: the last words before the caret.
+    var text = d.rows ? d.text.slice(0, d.selectionStart).slice(-60) : d.text;
+    var selected = d.text.substr(d.selectionStart, d.selectionLength);
+    return name + (text || 'empty') +
+        (!selected ? '' : selected === d.text ? ', all selected' : ', selected: ' + selected.slice(0, 80)) +
+        (moved ? '. ' + rules.charAt(0).toUpperCase() + rules.slice(1) + '.' : '');
+  }
+
+  Module.onFocus = function(d) {
+    clearTimeout(announceTimer);
+    if (d.kind === 'none') {
+      // The forms are over: no help applies, and a message stays.
+      if (helpShown) status.textContent = '';
+      helpShown = false;
+      return;
+    }
+    focusMoved = focusMoved || d.control !== focused.control;
+    focused = d;
+    focusHelp = said(d);
+    showHelp();
+    announceTimer = setTimeout(function() {
+      var text = said(focused, focusMoved);
+      focusMoved = false;
+      if (announce.textContent !== text) announce.textContent = text;
+    }, 400);
+  };
 
   // A copy of the page's files for a start without a network (sw.js); what
   // is typed into the page is never kept.

@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +14,11 @@
 #include "app/startup.h"
 #include "data/submission_address.h"
 #include "platform/cp437.h"
+#include "platform/vga_font.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_platform.h"
 #include "state/app.h"
+#include "ui/control_description.h"
 #include "ui/form_painter.h"
 
 namespace {
@@ -52,6 +56,41 @@ std::string FormStateJson(const velm::App& app) {
     return json + "]}";
 }
 
+// A text of the records for the page: code page 437 as UTF-8, and a
+// paragraph break as a line break.
+std::string PageText(std::string_view cp437) {
+    std::string utf8;
+    for (const char c : cp437)
+        velm::AppendUtf8(utf8, c == '\r' ? U'\n' : velm::kCp437ToUnicode[static_cast<std::uint8_t>(c)]);
+    return utf8;
+}
+
+struct FocusReport {
+    const velm::App& app;
+    bool onForms = false;  // as the page was last told
+};
+
+// Tells the page what the focused control is and takes, after a dispatched
+// key and as the forms begin and end: nothing else changes it, so a wait
+// without either costs nothing. The page leaves alone what did not change.
+void ReportFocus(void* context, bool keyTaken) {
+    FocusReport& report = *static_cast<FocusReport*>(context);
+    const velm::App& app = report.app;
+    if (!keyTaken && app.onForms == report.onForms) return;
+    report.onForms = app.onForms;
+    const velm::ControlDescription d =
+        app.onForms ? velm::DescribeControl(app.forms, app.focusNumber) : velm::ControlDescription{};
+    // In the order browser.js names them.
+    const std::int32_t numbers[] = {
+        d.kind,      d.control,      d.form,       d.number,         d.bounded,         d.minValue,
+        d.maxValue,  d.anyCharacter, d.letters,    d.digits,         d.maxLength,       d.rows,
+        d.rowLength, d.rowsLocked,   d.paragraphs, d.selectionStart, d.selectionLength, d.ticked,
+        d.function};
+    velm_browser_focus_description(numbers, static_cast<int>(std::size(numbers)), PageText(d.label).c_str(),
+                                   PageText(d.otherCharacters).c_str(), PageText(d.text).c_str(),
+                                   PageText(d.caption).c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -61,7 +100,10 @@ int main() {
     {
         auto app = std::make_unique<velm::App>(*platform);
         velm_browser_attach_app(app.get());
+        FocusReport report{*app};
+        platform->onWait = {ReportFocus, &report};
         code = velm::RunProgram(*app);
+        platform->onWait = {};
         velm_browser_attach_app(nullptr);
     }
     platform->showUntilClosed(code);

@@ -202,8 +202,8 @@ void Property(Parser& p, TextBox& box, const Item& item) {
     } else if (w == "isnumber") {
         box.isnumber = ParseFlag(item.from(10));
         if (!p.boundsGiven) {
-            box.minval = -2000000000;
-            box.maxval = 2000000000;
+            box.minval = -kNumberBound;
+            box.maxval = kNumberBound;
             p.boundsGiven = true;
         }
     } else if (w == "charset") {

@@ -35,6 +35,9 @@ std::int16_t ParseFlag(std::string_view argument);
 // text is empty, so the field keeps its value.
 std::optional<std::string_view> QuotedValue(std::string_view item);
 
+// The bounds of a number box whose script gives none.
+inline constexpr std::int32_t kNumberBound = 2000000000;
+
 // The width of a text box the script left at 0.
 std::int16_t DefaultWidth(std::int16_t x);
 

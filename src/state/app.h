@@ -65,6 +65,7 @@ struct App {
     FormTables forms;
     std::int16_t currentForm = 0;
     ControlNumber focusNumber = 0;
+    bool onForms = false;  // the forms take keys: the focus is where the applicant types
     std::int16_t scrollInCount = 0;
     Editing editing;
     BlinkState blink;

@@ -172,6 +172,7 @@ std::optional<LoopEnd> Resume(App& app) {
 
 LoopEnd RunEventLoop(App& app) {
     if (const auto end = Resume(app)) return *end;
+    app.onForms = true;
     int viewPasses = 0;  // since the last key
     for (;;) {
         // A key ahead of an Escape gets its pass, but no picture and no wait.
@@ -192,14 +193,20 @@ LoopEnd RunEventLoop(App& app) {
         bool escape = false;
         if (const std::optional<Key> key = app.platform.pollKey()) {
             // The key that pressed quit is not kept: a resume stands on the button.
-            if (Dispatch(app, *key)) return LoopEnd::Quit;
+            if (Dispatch(app, *key)) {
+                app.onForms = false;
+                return LoopEnd::Quit;
+            }
             escape = key->text == kEscape;
             if (!escape) app.platform.journalKey(*key, viewPasses);
             viewPasses = 0;
         }
 
         if (!rush) WaitForTick(app.platform, passStart);
-        if (escape) return LoopEnd::Escape;
+        if (escape) {
+            app.onForms = false;
+            return LoopEnd::Escape;
+        }
     }
 }
 

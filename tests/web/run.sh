@@ -12,4 +12,5 @@ status=0
 node "$here/web_test.mjs" "$1" "$2" || status=1
 node "$here/touch_test.mjs" "$1" "$2" || status=1
 node "$here/page_test.mjs" "$1" "$2" || status=1
+node "$here/help_test.mjs" "$1" || status=1
 exit "$status"

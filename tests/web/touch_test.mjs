@@ -379,7 +379,9 @@ async function layout(page) {
 }
 
 test('portrait, landscape, a tablet and a soft keyboard\'s half of the screen: the picture and the keys in view', async () => {
-  const within = (box, view) => box.left >= 0 && box.top >= 0 && box.right <= view.width + 0.5 &&
+  // Within half a pixel on every side: a taller status line may take a
+  // fraction of a pixel off the picture's box, never a pixel of the picture.
+  const within = (box, view) => box.left >= -0.5 && box.top >= -0.5 && box.right <= view.width + 0.5 &&
                                 box.bottom <= view.height + 0.5;
   const sizes = [
     // [width, height, the height left once the soft keyboard is up (0: none), portrait]
@@ -408,7 +410,7 @@ test('portrait, landscape, a tablet and a soft keyboard\'s half of the screen: t
         assert.ok(Math.abs(l.pixels[0] - l.picture.width * l.ratio) <= 1, `${name}: ${l.pixels} canvas pixels`);
         assert.equal(l.buttons.length, 14);
         for (const b of l.buttons) assert.ok(b.height >= 44 && within(b, l.view), `${name}: a key ${JSON.stringify(b)}`);
-        assert.match(l.status.text, /^Tap a field/);
+        assert.match(l.status.text, /^alias: .* Tap a field/);  // the focused field's help, then the taps'
         assert.equal(l.status.cut, false, `${name}: the help line is cut`);
       };
       await check();

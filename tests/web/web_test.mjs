@@ -78,7 +78,7 @@ test('a whole application: the download, the text screen and the tones are the d
     await typeKeys(page, presses.slice(-1));
     await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 90000});
     assert.equal(await page.evaluate(() => document.getElementById('status').textContent),
-                 'Your application file is ready.');
+                 'Your application file is ready. Press "download velm-ab.app" to keep it.');
 
     assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
     // Tab, Shift+Tab and the rest went to the program, not to the page.

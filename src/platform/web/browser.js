@@ -10,12 +10,15 @@
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
+//   onFocus(description) the focused control changed, or its text: what it is and
+//                        takes (src/ui/control_description.h), kind "none" off the forms
 //   onFullScreen()       Alt+Enter was pressed
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),
 //                        valid during the call; frame.view is the canvas's context
-// and read Module.textRows(), Module.keysWaiting(), Module.tones and
-// Module.submissionAddress() (where the closing text sends the application).
+// and read Module.textRows(), Module.keysWaiting(), Module.tones,
+// Module.submissionAddress() (where the closing text sends the application)
+// and Module.focusDescription() (the last description onFocus was given).
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -33,6 +36,8 @@ mergeInto(LibraryManager.library, {
     toneEnd: 0,         // audio time at which the last queued tone ends
     idleTimer: null,
     tones: [],
+    focus: {kind: 'none'},
+    focusJson: '',
 
     install: function() {
       Module['start'] = VelmBrowser.start;
@@ -43,6 +48,9 @@ mergeInto(LibraryManager.library, {
       };
       Module['submissionAddress'] = function() {
         return UTF8ToString(Module['_velm_web_submission_address']());
+      };
+      Module['focusDescription'] = function() {
+        return VelmBrowser.focus;
       };
       Module['keysWaiting'] = function() {
         return VelmBrowser.platform ? Module['_velm_web_keys_waiting'](VelmBrowser.platform) : 0;
@@ -260,6 +268,26 @@ mergeInto(LibraryManager.library, {
   velm_browser_offer_file: function(name, data, size) {
     var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'application/octet-stream'});
     if (Module['onFile']) Module['onFile'](UTF8ToString(name), blob);
+  },
+
+  // The numbers in the order web/main_web.cpp gives them; the kinds and the
+  // buttons' functions by their numbers in forms/controls.h.
+  velm_browser_focus_description__deps: ['$VelmBrowser'],
+  velm_browser_focus_description: function(numbers, count, label, otherCharacters, text, caption) {
+    var d = {label: UTF8ToString(label), otherCharacters: UTF8ToString(otherCharacters),
+             text: UTF8ToString(text), caption: UTF8ToString(caption)};
+    ['kind', 'control', 'form', 'number', 'bounded', 'minValue', 'maxValue', 'anyCharacter', 'letters', 'digits',
+     'maxLength', 'rows', 'rowLength', 'rowsLocked', 'paragraphs', 'selectionStart', 'selectionLength', 'ticked',
+     'function'].slice(0, count).forEach(function(key, i) {
+      d[key] = HEAP32[(numbers >> 2) + i];
+    });
+    d.kind = ['none', 'text', 'button', 'check'][d.kind] || 'none';
+    d['function'] = ['', 'next', 'prev', 'quit'][d['function']] || '';
+    var json = JSON.stringify(d);
+    if (json === VelmBrowser.focusJson) return;
+    VelmBrowser.focusJson = json;
+    VelmBrowser.focus = d;
+    if (Module['onFocus']) Module['onFocus'](d);
   },
 
   velm_browser_ended: function(exitCode) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/file_output.h"
@@ -109,7 +110,9 @@ void WebPlatform::typeText(std::string_view utf8) {
 }
 
 std::optional<Key> WebPlatform::pollKey() {
-    return TakeKey(buffer_);
+    std::optional<Key> key = TakeKey(buffer_);
+    keyTaken_ = keyTaken_ || key.has_value();
+    return key;
 }
 
 void WebPlatform::waitingForKey(bool waiting) {
@@ -125,6 +128,7 @@ void WebPlatform::sleepUntil(std::int64_t until) {
 }
 
 void WebPlatform::waitForClockChange(std::int64_t stored) {
+    if (onWait.run) onWait.run(onWait.context, std::exchange(keyTaken_, false));
     present();
     for (;;) {
         const auto wake = NextWake(shown_, micros(), stored);

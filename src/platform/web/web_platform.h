@@ -56,6 +56,15 @@ public:
     // screen up, its cursor blinking, for as long as the page is open.
     [[noreturn]] void showUntilClosed(int exitCode);
 
+    // Runs as the program begins a wait, told whether it took a key since the
+    // last: the page's view of the program is brought up to date there. A
+    // plain function: the browser's code is weighed in bytes.
+    struct WaitHook {
+        void (*run)(void* context, bool keyTaken) = nullptr;
+        void* context = nullptr;
+    };
+    WaitHook onWait;
+
 private:
     std::int64_t micros() const;
     void present();
@@ -70,6 +79,7 @@ private:
 
     KeyBuffer buffer_;
     bool ended_ = false;  // the program is over; keys no longer go to the buffer
+    bool keyTaken_ = false;
     RandomSequence random_;
     std::string rows_;  // the last textRows()
 };

@@ -1,0 +1,158 @@
+// The help line that follows the focus and what a screen reader gets of the
+// page, in headless Chromium.
+//   node help_test.mjs WEB_DIR
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launch, open, serve, urlOf} from './harness.mjs';
+import {parseKeyScript, typeKeys} from './key_script.mjs';
+
+const webDir = path.resolve(process.argv[2]);
+
+let server, browser;
+before(async () => {
+  server = await serve(webDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+// Starts the program and waits for the first form's focus.
+async function startToForm1(page) {
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => Module.focusDescription().kind === 'text', {timeout: 30000});
+}
+
+const help = (page) => page.evaluate(() => document.getElementById('status').textContent);
+// What the line says after the focused control's part, with a keyboard.
+const kKeys = 'Tab and Shift+Tab move, Enter ticks and presses, Esc leaves.';
+
+async function waitForHelp(page, expected, timeout = 10000) {
+  try {
+    await page.waitForFunction((e) => document.getElementById('status').textContent === e, {timeout}, expected);
+  } catch {
+    assert.equal(await help(page), expected);
+  }
+}
+
+// The nodes of the accessibility tree, flattened.
+async function accessibleNodes(page) {
+  const out = [];
+  const walk = (node) => {
+    out.push(node);
+    (node.children || []).forEach(walk);
+  };
+  walk(await page.accessibility.snapshot());
+  return out;
+}
+
+test('the help line names each control and what it takes, says when a key is awaited, then points at the download',
+     async () => {
+  const page = await open(browser, urlOf(server));
+  await startToForm1(page);
+  const cases = [
+    {keys: '', help: 'alias: up to 36 characters.'},
+    {keys: 'Tab', help: 'initials: up to 3 letters, digits, - or _.'},
+    {keys: '"ab" Tab Tab', help: 'age: a number from 10 to 40, rounded by Tab.'},
+    {keys: 'Tab', help: 'sex: only m or f.'},
+    {keys: 'Tab Tab', help: 'next button: Enter goes to the next form.'},
+    {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.'},
+    {keys: 'Enter', help: 'do you do ... hirez: ticked. Enter ticks or unticks it.'},
+    {keys: 'S-Tab', help: 'prev button: Enter goes back to the previous form.'},
+    // Form 3's next button, then form 4's essay under its two rows of labels.
+    {keys: 'S-Tab Enter S-Tab S-Tab Enter',
+     help: 'please write a four-line essay on why you wish to join velmire: up to 5 rows of 47 characters.'},
+    {keys: 'Tab', help: 'quit button: Enter finishes the application.'},
+  ];
+  for (const c of cases) {
+    await typeKeys(page, parseKeyScript(c.keys));
+    await waitForHelp(page, `${c.help} ${kKeys}`);
+  }
+  // Quit writes the file; the closing animation, the wait for a key, the end.
+  const ready = 'Your application file is ready. Press "download velm-ab.app" to keep it.';
+  await typeKeys(page, parseKeyScript('Enter'));
+  await waitForHelp(page, ready);
+  await waitForHelp(page, 'press a key', 60000);
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 20000});
+  assert.equal(await help(page), ready);
+
+  // The download by the name the line gives, beside the submission's controls.
+  const nodes = await accessibleNodes(page);
+  for (const [role, name] of [['link', 'download velm-ab.app'], ['button', 'add your art'], ['button', 'full screen'],
+                              ['region', 'your submission']])
+    assert.ok(nodes.some((n) => n.role === role && n.name === name), `${role} "${name}"`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Runs in the page: every text the live region takes.
+function recordAnnouncements() {
+  window.announced = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const region = document.getElementById('announce');
+    new MutationObserver(() => window.announced.push(region.textContent))
+        .observe(region, {childList: true, characterData: true, subtree: true});
+  });
+}
+
+test('the live region says the control, its text and its selection once each change has settled', async () => {
+  const page = await open(browser, urlOf(server), recordAnnouncements);
+  const region = await page.evaluate(() => {
+    const r = document.getElementById('announce');
+    return {live: r.getAttribute('aria-live'), width: r.getBoundingClientRect().width};
+  });
+  assert.deepEqual(region, {live: 'polite', width: 1});
+  await startToForm1(page);
+  const steps = [
+    {keys: '', said: 'alias: empty. Up to 36 characters.'},
+    // Typed in one go: one announcement, of the whole word.
+    {keys: '"zap"', said: 'alias: zap'},
+    {keys: 'S-Left', said: 'alias: zap, selected: p'},
+    {keys: 'Tab Tab Tab Tab', said: 'sex: (yes please!), all selected. Only m or f.'},
+    {keys: '"m"', said: 'sex: m'},
+  ];
+  for (const s of steps) {
+    await typeKeys(page, parseKeyScript(s.keys));
+    await page.waitForFunction((e) => document.getElementById('announce').textContent === e, {timeout: 10000},
+                               s.said);
+  }
+  await new Promise((r) => setTimeout(r, 1000));  // nothing more comes
+  assert.deepEqual(await page.evaluate(() => window.announced), steps.map((s) => s.said));
+
+  // The tree holds what was said, and the help line's words only once.
+  const nodes = await accessibleNodes(page);
+  assert.ok(nodes.some((n) => n.name === 'sex: m'));
+  assert.ok(!nodes.some((n) => n.name === 'sex: only m or f.'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('before the start: the card and the buttons by name, the status line a status; it wraps at 390 px', async () => {
+  const page = await open(browser, urlOf(server));
+  const nodes = await accessibleNodes(page);
+  const roles = (name) => nodes.filter((n) => n.name === name).map((n) => n.role);
+  assert.deepEqual(roles('velmire.appgen press a key or click to start'), ['button']);
+  assert.deepEqual(roles('full screen'), ['button']);
+  assert.ok(nodes.some((n) => n.role === 'status'));
+  assert.equal(await page.evaluate(() => document.getElementById('status').getAttribute('role')), 'status');
+
+  await page.setViewport({width: 390, height: 844});
+  await startToForm1(page);
+  await typeKeys(page, parseKeyScript('Tab'));
+  await waitForHelp(page, `initials: up to 3 letters, digits, - or _. ${kKeys}`);
+  const line = await page.evaluate(() => {
+    const s = document.getElementById('status'), bar = document.getElementById('bar');
+    return {cut: s.scrollWidth > s.clientWidth, lines: Math.round(s.getBoundingClientRect().height /
+                parseFloat(getComputedStyle(s).lineHeight)), barWidth: bar.getBoundingClientRect().width};
+  });
+  assert.equal(line.cut, false);
+  assert.ok(line.lines >= 2, `${line.lines} line(s)`);
+  assert.ok(line.barWidth <= 390);
+  if (process.env.VELM_SCREENSHOTS) await page.screenshot({path: path.join(process.env.VELM_SCREENSHOTS, 'help-390.png')});
+  await page.close();
+});

@@ -15,3 +15,12 @@ target_link_options(velmapp-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=[callMain,ccall,UTF8ToString])
+
+# Binaryen's size passes take another 2 % off the linked program (less than
+# 1 % once compressed) and measured no slower. Built with -Oz throughout it
+# comes out larger instead: Asyncify then instruments more, smaller functions.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET velmapp-web POST_BUILD
+  COMMAND ${WASM_OPT} -Oz $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm -o $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm
+  COMMENT "Shrinking velmapp.wasm with wasm-opt -Oz"
+  VERBATIM)

@@ -4,13 +4,13 @@ set -euo pipefail
 
 fonts=(python3-fonttools fonts-pc seabios)
 packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool evilwm dpkg-dev file lintian emscripten brotli nodejs chromium)
+          libbenchmark-dev xvfb xdotool evilwm dpkg-dev file lintian emscripten binaryen brotli nodejs chromium)
 # Some builds of Node.js bring npm along; Debian's has it as a package of its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${1:-}" = "--run" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev)
 elif [ "${1:-}" = "--web" ]; then
-  packages=(cmake make python3 "${fonts[@]}" emscripten brotli nodejs)
+  packages=(cmake make python3 "${fonts[@]}" emscripten binaryen brotli nodejs)
 elif [ "${1:-}" = "--fuzz" ]; then
   packages=(cmake make python3 "${fonts[@]}" libpng-dev libcli11-dev clang-14 libclang-rt-14-dev)
 fi

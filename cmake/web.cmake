@@ -23,3 +23,12 @@ target_link_options(velmapp-web PRIVATE
 # Emscripten's exceptions add to every call (a few kilobytes of the page).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main_web.cpp ${CMAKE_SOURCE_DIR}/src/ui/control_description.cpp
                             PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")
+
+# Binaryen's size passes take another 2 % off the linked program (less than
+# 1 % once compressed) and measured no slower. Built with -Oz throughout it
+# comes out larger instead: Asyncify then instruments more, smaller functions.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET velmapp-web POST_BUILD
+  COMMAND ${WASM_OPT} -Oz $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm -o $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm
+  COMMENT "Shrinking velmapp.wasm with wasm-opt -Oz"
+  VERBATIM)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "platform/picture_scaler.h"
 
@@ -87,40 +89,57 @@ struct Scaled {
     }
 };
 
+// Frame after frame of scattered changes, some of them side by side or one
+// above the other, at a size that enlarges, one that enlarges unevenly and
+// one that shrinks.
 TEST(PictureScaler, RedrawsJustWhatChangedAndTheSameAsAWholeRedraw) {
-    Scaled scaled(320, 200, 1024, 768);
-    std::vector<std::uint32_t> source(320 * 200);
-    std::uint32_t seed = 1;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    for (auto& p : source) p = next() & 0xFFFFFF;
-    scaled.scale(source);
-    ASSERT_EQ(scaled.scaler.changed.size(), 1u);  // the first frame goes whole
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{800, 600}, std::pair{200, 150}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Scaled scaled(320, 200, w, h);
+        std::vector<std::uint32_t> source(320 * 200);
+        std::uint32_t seed = 1;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (auto& p : source) p = next() & 0xFFFFFF;
+        scaled.scale(source);
+        ASSERT_EQ(scaled.scaler.changed.size(), 1u);  // the first frame goes whole
 
-    scaled.scale(source);
-    EXPECT_TRUE(scaled.scaler.changed.empty());
+        scaled.scale(source);
+        EXPECT_TRUE(scaled.scaler.changed.empty());
 
-    for (int k = 0; k < 600; ++k) source[next() % source.size()] = next() & 0xFFFFFF;  // like the rain
-    const std::vector<std::uint32_t> before = scaled.out;
-    scaled.scale(source);
-    Scaled whole(320, 200, 1024, 768);
-    whole.scale(source);
-    ASSERT_EQ(scaled.out, whole.out);
-    int area = 0;
-    for (const PictureRect& r : scaled.scaler.changed) area += r.width * r.height;
-    EXPECT_LT(area, 1024 * 768 / 2);
-    for (int y = 0; y < 768; ++y) {
-        for (int x = 0; x < 1024; ++x) {
-            const auto i = static_cast<std::size_t>(y * 1024 + x);
-            if (before[i] != scaled.out[i]) {
-                ASSERT_TRUE(scaled.inChanged(x, y)) << x << "," << y;
+        Scaled whole(320, 200, w, h);
+        for (int frame = 0; frame < 4; ++frame) {
+            for (int k = 0; k < 600; ++k) {  // like the rain
+                const std::size_t i = next() % (source.size() - 321);
+                source[i] = next() & 0xFFFFFF;
+                if (k % 8 == 0) source[i + 1] = next() & 0xFFFFFF;
+                if (k % 8 == 1) source[i + 320] = next() & 0xFFFFFF;
             }
+            const std::vector<std::uint32_t> before = scaled.out;
+            scaled.scale(source);
+            whole.scale(source);
+            ASSERT_EQ(scaled.out, whole.out) << "frame " << frame;
+            int area = 0;
+            for (const PictureRect& r : scaled.scaler.changed) area += r.width * r.height;
+            // At a small size the tiles hold many changes each.
+            if (w >= 800) {
+                EXPECT_LT(area, w * h / 2);
+            }
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const auto i = static_cast<std::size_t>(y * w + x);
+                    if (before[i] != scaled.out[i]) {
+                        ASSERT_TRUE(scaled.inChanged(x, y)) << x << "," << y;
+                    }
+                }
+            }
+            whole.scaler.fresh = true;  // the whole redraw stays whole
         }
-    }
 
-    for (auto& p : source) p ^= 0x010101;  // a fade step: every pixel
-    scaled.scale(source);
-    whole.scale(source);
-    EXPECT_EQ(scaled.out, whole.out);
+        for (auto& p : source) p ^= 0x010101;  // a fade step: every pixel
+        scaled.scale(source);
+        whole.scale(source);
+        EXPECT_EQ(scaled.out, whole.out);
+    }
 }
 
 TEST(PictureScaler, WritesIntoATargetWithItsOwnPitch) {

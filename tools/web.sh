@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web edition into build/web/ and serves it on http://localhost:8000/.
+# Builds the web edition into build/web/, each file also compressed (FILE.gz,
+# FILE.br), and serves it on http://localhost:8000/.
 #   bash tools/web.sh [--build-only] [--port N]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,12 +36,26 @@ if ! cmp -s "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json
   cp "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json"
 fi
 
+# Every file of the page beside it as gzip -9 and brotli -q 11, where that is
+# smaller, for a server to send to browsers that take it (README: serving).
+compress_page() {
+  local file
+  find "$1" -type f ! -name '*.gz' ! -name '*.br' -print0 | while IFS= read -r -d '' file; do
+    gzip -9 -n -c "$file" >"$file.gz"
+    brotli -q 11 -c "$file" >"$file.br"
+    for packed in "$file.gz" "$file.br"; do
+      if [ "$(stat -c %s "$packed")" -lt "$(stat -c %s "$file")" ]; then touch -r "$file" "$packed"; else rm "$packed"; fi
+    done
+  done
+}
+
 out="$root/build/web"
 rm -rf "$out"
 mkdir -p "$out"
 cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest \
    "$root"/web/zip_worker.js "$out"/
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
+node "$root/tools/minify_js.cjs" "$out/page.js"
 # Its licence travels in the file.
 zip_lib="$npm_dir/node_modules/client-zip"
 { echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."
@@ -60,9 +75,9 @@ sed -e "s/@VERSION@/$version-$hash/" -e "s/@FILES@/${list%, }/" "$root/web/sw.js
 # Nothing in build/web that the list does not name, nor the other way round.
 [ "$(cd "$out" && ls | sort)" = "$(printf '%s\n' "${page_files[@]}" | sort)" ] ||
   { echo "build/web does not hold the page's files as tools/web.sh lists them" >&2; exit 1; }
+compress_page "$out"
 echo "The web edition is in build/web/."
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Serving it on http://localhost:$port/ (Ctrl+C stops)"
-cd "$out"
-exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1
+exec /usr/bin/python3 "$root/tools/serve_web.py" --port "$port" "$out"

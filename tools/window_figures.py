@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The window's figures, measured under a virtual X server with a small window
-manager: CPU on form 1 (the rain falling) and on the final text screen,
-resident memory, threads, ticks per second, key-to-screen latency.
+manager: CPU on form 1 (the rain falling) and on the final text screen, with
+the program's wake-ups a second and the X server's CPU beside it, resident
+memory, threads, ticks per second, key-to-screen latency.
 
   tools/window_figures.py VELMAPP [--seconds N]
 
@@ -73,10 +74,32 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def cpu_percent(pid, seconds):
-    c0, t0 = cpu_seconds(pid), time.monotonic()
-    time.sleep(seconds)
-    return (cpu_seconds(pid) - c0) / (time.monotonic() - t0) * 100
+def context_switches(pid):
+    """Voluntary and involuntary switches of all the process's threads: each
+    time it slept or was put aside, which is each time it woke."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:  # a thread that has just ended
+            pass
+    return total
+
+
+class Usage:
+    """Over `seconds`: the program's CPU in per cent of a core, its wake-ups a
+    second, and the X server's CPU, which the program's requests cost too."""
+
+    def __init__(self, pid, server_pid, seconds):
+        c0, w0, x0, t0 = cpu_seconds(pid), context_switches(pid), cpu_seconds(server_pid), time.monotonic()
+        time.sleep(seconds)
+        elapsed = time.monotonic() - t0
+        self.cpu = (cpu_seconds(pid) - c0) / elapsed * 100
+        self.wakeups = (context_switches(pid) - w0) / elapsed
+        self.server_cpu = (cpu_seconds(server_pid) - x0) / elapsed * 100
 
 
 def status(pid, key):
@@ -194,22 +217,24 @@ def main():
         box = (wx + px + 86 * pw // 320, wy + py + 22 * ph // 200, 214 * pw // 320, 7 * ph // 200)
 
         time.sleep(max(0.0, shown + 12 - time.monotonic()))  # form 1, the rain under way
-        form_cpu = cpu_percent(program.pid, args.seconds)
+        form = Usage(program.pid, xvfb.pid, args.seconds)
         rss_kb, threads = status(program.pid, "VmRSS"), status(program.pid, "Threads")
         ticks = ticks_per_second(screen, picture, 30)
         keyboard = Keyboard()
         latencies = key_latencies(screen, keyboard, box, 5 * pw // 320, "abcdefghijklmnopqrst")
         keyboard.press("Escape")
         time.sleep(2)
-        text_cpu = cpu_percent(program.pid, args.seconds)
+        text = Usage(program.pid, xvfb.pid, args.seconds)
         rss_kb = max(rss_kb, status(program.pid, "VmRSS"))
         threads = max(threads, status(program.pid, "Threads"))
         keyboard.press("space")
         program.wait(10)
 
         print(f"| figure | value |\n|---|---|")
-        print(f"| CPU on form 1, rain falling ({args.seconds:.0f} s) | {form_cpu:.2f} % of a core |")
-        print(f"| CPU on the final text screen ({args.seconds:.0f} s) | {text_cpu:.2f} % of a core |")
+        for name, usage in (("form 1, rain falling", form), ("the final text screen", text)):
+            print(f"| CPU on {name} ({args.seconds:.0f} s) | {usage.cpu:.2f} % of a core |")
+            print(f"| wake-ups a second on {name} | {usage.wakeups:.1f} |")
+            print(f"| the X server's CPU meanwhile | {usage.server_cpu:.2f} % of a core |")
         print(f"| resident memory (largest seen) | {rss_kb / 1024:.1f} MB |")
         print(f"| threads (most seen) | {threads} |")
         print(f"| ticks per second over 30 s | {ticks:.3f} |")

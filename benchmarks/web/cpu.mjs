@@ -2,6 +2,25 @@
 // benchmarks so that they all measure the same way.
 import fs from 'node:fs';
 
+// CPU seconds of one process: the run time of each of its threads, to the
+// nanosecond (/proc/PID/stat counts in hundredths, too coarse for a share
+// of a few per cent over seconds); its utime and stime where that is missing.
+function processSeconds(pid, statTicks) {
+  try {
+    let ns = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      try {
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      } catch {
+        // a thread that has just ended
+      }
+    }
+    return ns / 1e9;
+  } catch {
+    return statTicks / 100;  // USER_HZ
+  }
+}
+
 // CPU seconds (user + system) of a process and all its descendants; `kinds`
 // gets the seconds of each kind of process among them.
 export function cpuSeconds(root, kinds = {}) {
@@ -20,10 +39,11 @@ export function cpuSeconds(root, kinds = {}) {
       if (p === root) return true;
     return false;
   };
-  let ticks = 0;
+  let seconds = 0;
   for (const [pid, info] of parents) {
     if (!inTree(pid)) continue;
-    ticks += info.ticks;
+    const own = processSeconds(pid, info.ticks);
+    seconds += own;
     let kind = 'browser';
     try {
       const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
@@ -31,9 +51,9 @@ export function cpuSeconds(root, kinds = {}) {
     } catch {
       // gone meanwhile
     }
-    kinds[kind] = (kinds[kind] || 0) + info.ticks / 100;
+    kinds[kind] = (kinds[kind] || 0) + own;
   }
-  return ticks / 100;  // USER_HZ
+  return seconds;
 }
 
 // The share of one core that all of the browser's processes take over the

@@ -6,11 +6,11 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 
 import {launch, serve, urlOf} from '../../tests/web/harness.mjs';
 import {cpuShare} from './cpu.mjs';
 
-const seconds = Number(process.argv[2] || 10);
 const kTickMs = 65536000 / 1193182;
 
 // Each page: what it does every tick of 18.2 Hz on an 800 x 600 canvas.
@@ -69,29 +69,49 @@ if (kind !== 'none') {
 </script></body></html>`;
 }
 
-const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velm-floor-'));
-fs.writeFileSync(path.join(dir, 'index.html'), pageHtml());
-const server = await serve(dir);
-const names = process.argv.length > 3 ? process.argv.slice(3) : kPages;
-const extraArgs = (process.env.VELM_CHROMIUM_ADD || '').split(' ').filter(Boolean);
-const leaveOut = (process.env.VELM_CHROMIUM_LEAVE_OUT || '').split(' ').filter(Boolean);
-try {
-  for (const name of names) {
-    const browser = await launch({extraArgs, leaveOut});
-    try {
-      const page = await browser.newPage();
-      const [kind, query] = name.split('?');
-      await page.goto(`${urlOf(server)}${query ? '?' + query : ''}#${kind}`);
-      await new Promise((r) => setTimeout(r, 3000));  // settled after loading
-      const cpu = await cpuShare(browser, seconds);
-      const kinds = Object.entries(cpu.kinds).filter(([, p]) => p >= 0.05)
-                        .map(([k, p]) => `${k} ${p.toFixed(1)}`).join(', ');
-      console.log(`${name.padEnd(16)} ${cpu.percent.toFixed(1).padStart(5)} % of one core  (${kinds})`);
-    } finally {
-      await browser.close();
+// Serves the floor pages until close() on what it resolves to; measure(name,
+// seconds) takes one page's CPU share in a fresh browser.
+export async function floorPages() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velm-floor-'));
+  fs.writeFileSync(path.join(dir, 'index.html'), pageHtml());
+  const server = await serve(dir);
+  const extraArgs = (process.env.VELM_CHROMIUM_ADD || '').split(' ').filter(Boolean);
+  const leaveOut = (process.env.VELM_CHROMIUM_LEAVE_OUT || '').split(' ').filter(Boolean);
+  return {
+    async measure(name, seconds) {
+      const browser = await launch({extraArgs, leaveOut});
+      try {
+        const page = await browser.newPage();
+        const [kind, query] = name.split('?');
+        await page.goto(`${urlOf(server)}${query ? '?' + query : ''}#${kind}`);
+        await new Promise((r) => setTimeout(r, 3000));  // settled after loading
+        return await cpuShare(browser, seconds);
+      } finally {
+        await browser.close();
+      }
+    },
+    close() {
+      server.close();
+      fs.rmSync(dir, {recursive: true, force: true});
+    },
+  };
+}
+
+// "renderer 3.1, gpu-process 2.6": the kinds of process that took a share worth telling.
+export function byKind(cpu) {
+  return Object.entries(cpu.kinds).filter(([, p]) => p >= 0.05).map(([k, p]) => `${k} ${p.toFixed(1)}`).join(', ');
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const seconds = Number(process.argv[2] || 10);
+  const names = process.argv.length > 3 ? process.argv.slice(3) : kPages;
+  const floor = await floorPages();
+  try {
+    for (const name of names) {
+      const cpu = await floor.measure(name, seconds);
+      console.log(`${name.padEnd(16)} ${cpu.percent.toFixed(1).padStart(5)} % of one core  (${byKind(cpu)})`);
     }
+  } finally {
+    floor.close();
   }
-} finally {
-  server.close();
-  fs.rmSync(dir, {recursive: true, force: true});
 }

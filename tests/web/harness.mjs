@@ -1,5 +1,6 @@
 // Shared set-up of the web tests: a static server for build/web, headless
 // Chromium through puppeteer-core, and the page's hooks.
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -32,6 +33,22 @@ export function serve(dir) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// tools/serve_web.py, the server tools/web.sh runs, on a free port of
+// 127.0.0.1: resolves to {url, close()}.
+export function serveCompressed(dir) {
+  const script = path.join(path.dirname(new URL(import.meta.url).pathname), '../../tools/serve_web.py');
+  const server = spawn('/usr/bin/python3', [script, '--port', '0', dir], {stdio: ['ignore', 'ignore', 'pipe']});
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stderr.on('data', (chunk) => {
+      said += chunk;
+      const port = said.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill()});
+    });
+    server.on('exit', (code) => reject(new Error(`serve_web.py ended (${code}): ${said}`)));
+  });
 }
 
 export function urlOf(server) {

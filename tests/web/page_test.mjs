@@ -18,7 +18,7 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const version = fs.readFileSync(path.join(here, '../../CMakeLists.txt'), 'utf8')
                     .match(/project\(velmapp VERSION ([0-9.]+)/)[1];
 // What the service worker keeps: every file of the page but itself.
-const pageFiles = fs.readdirSync(webDir).filter((f) => f !== 'sw.js').sort();
+const pageFiles = fs.readdirSync(webDir).filter((f) => f !== 'sw.js' && !/\.(gz|br)$/.test(f)).sort();
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velm-submission-test-'));
 after(() => fs.rmSync(scratch, {recursive: true, force: true}));

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, state, urlOf} from './harness.mjs';
+import {launch, open, serve, serveCompressed, state, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -239,6 +239,47 @@ test('the rain on form 1, a hundred ticks after the scroll-in, equals the driver
     assert.deepEqual(canvasFaults.slice(0, 5), [], `${canvasFaults.length} pixels of the canvas are off`);
     await endWithEscape(page);
   });
+});
+
+// As tools/web.sh serves it: every file of the page comes compressed, as
+// the build compressed it, and the program runs from them.
+test('served by tools/serve_web.py, each file arrives compressed and the program runs', async () => {
+  const compressed = await serveCompressed(webDir);
+  try {
+    await withBrowser(async (browser) => {
+      const page = await browser.newPage();
+      const arrived = [], errors = [];
+      page.on('response', (response) => {
+        if (response.url().startsWith(compressed.url)) arrived.push(response);
+      });
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.evaluateOnNewDocument(() => {
+        window.Module = {frames: 0, onFrame() { ++this.frames; }};
+      });
+      await page.goto(compressed.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'ready');
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => Module.frames > 20, {timeout: 20000});
+      const names = arrived.map((r) => new URL(r.url()).pathname.slice(1) || 'index.html');
+      // The program's own files at least; whatever else came is one of the page's files.
+      const pageFiles = fs.readdirSync(webDir).filter((f) => !/\.(gz|br)$/.test(f));
+      for (const name of ['index.html', 'page.js', 'style.css', 'velmapp.js', 'velmapp.wasm'])
+        assert.ok(names.includes(name), `${name} did not arrive`);
+      for (const name of names) assert.ok(pageFiles.includes(name), `${name} is no file of the page`);
+      for (const response of arrived) {
+        const name = new URL(response.url()).pathname.slice(1) || 'index.html';
+        const coding = response.headers()['content-encoding'];
+        const accepted = response.request().headers()['accept-encoding'] || '';
+        const expected = accepted.includes('br') ? 'br' : 'gzip';
+        assert.equal(coding, expected, `${name} came as ${coding}, the browser accepting ${accepted}`);
+        assert.equal(fs.existsSync(path.join(webDir, `${name}.${expected === 'br' ? 'br' : 'gz'}`)), true);
+        assert.deepEqual(await response.buffer(), fs.readFileSync(path.join(webDir, name)), `${name} differs`);
+      }
+      assert.deepEqual(errors, []);
+    });
+  } finally {
+    compressed.close();
+  }
 });
 
 test('Alt+Enter toggles full screen; Escape on form 1: the abort screen and no download', async () => {

@@ -39,11 +39,32 @@ void CatchHangUp() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// SDL turns an interrupt or a termination into a close at its next look at
+// the window, and the waits look only when the window has events or a
+// signal cuts them short. So that a signal that comes while the program
+// works still cuts the next wait short, these signals are held back but
+// for the waits; before SDL starts, so that every thread holds them back
+// and none takes one that the wait should see. Returns the mask before.
+sigset_t HoldQuitSignals() {
+    sigset_t quit, before;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGHUP);  // caught by CatchHangUp, and it too must cut a wait short
+    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    return before;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (!OpenDisplay(platform->display_, kTitle, shape, error)) return nullptr;
+    platform->waitMask_ = HoldQuitSignals();
+    const bool opened = OpenDisplay(platform->display_, kTitle, shape, error);
+    // SDL's own wait lets no signal through: off X they must come at any moment.
+    if (!opened || !OpenXEventWait(platform->display_.window, platform->xWait_))
+        pthread_sigmask(SIG_SETMASK, &platform->waitMask_, nullptr);
+    if (!opened) return nullptr;
     CatchHangUp();
     SurviveXConnectionLoss(platform->display_.window);
     platform->speaker_.muted = mute;
@@ -156,19 +177,47 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlPlatform::handleEvents() {
-    noteOutsideEnds();
+bool SdlPlatform::handleQueuedEvents() {
+    bool dismissed = false;
     SDL_Event event;
-    while (!displayLost_ && SDL_PollEvent(&event)) handleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        dismissed = handleEvent(event) || dismissed;
+    return dismissed;
+}
+
+bool SdlPlatform::waitForEvents(std::int64_t timeoutMicros) {
+    noteOutsideEnds();
+    if (displayLost_) return true;  // nothing more is asked of the X server
+    if (!xWait_.display) {
+        const int ms = timeoutMicros < 0
+                           ? -1
+                           : static_cast<int>(std::min<std::int64_t>((timeoutMicros + 999) / 1000, 1000000));
+        SDL_Event event;
+        const bool dismissed = SDL_WaitEventTimeout(&event, ms) && handleEvent(event);
+        return handleQueuedEvents() || dismissed;
+    }
+    // SDL's look at the window costs a few calls to the X server even when
+    // nothing came: it is made only when something did. Drawing into the
+    // window's surface ends in a round trip that leaves every event in the
+    // X library's queue; what handling events asked of SDL, or a renderer's
+    // drawing, may have left more to send or to read.
+    const bool read = display_.renderer != nullptr || lookedAtWindow_;
+    lookedAtWindow_ = false;
+    const bool ready = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsWaiting(xWait_, read);
+    if (!ready && !WaitForX(xWait_, timeoutMicros, waitMask_)) {
+        noteOutsideEnds();  // a hangup cut the wait short
+        return false;
+    }
+    SDL_PumpEvents();
+    lookedAtWindow_ = true;
+    return handleQueuedEvents();
 }
 
 std::optional<Key> SdlPlatform::pollKey() {
-    handleEvents();
     return TakeKey(buffer_);
 }
 
 bool SdlPlatform::keyWaiting() {
-    handleEvents();
     return !buffer_.keys.empty();
 }
 
@@ -179,41 +228,34 @@ void SdlPlatform::waitingForKey(bool waiting) {
 }
 
 bool SdlPlatform::closeRequested() {
-    handleEvents();
     return closeRequested_;
 }
 
 // Clock.
 
-void SdlPlatform::sleepUntil(std::int64_t until) {
-    const std::int64_t left = until - micros();
-    if (left <= 0 || displayLost_) return;
-    const int ms = static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1000));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(event);
-}
-
 void SdlPlatform::waitForClockChange(std::int64_t stored) {
-    handleEvents();
     present();
     KeepJournal(journal_);  // after the picture, so that a slow disk never holds it up
+    bool looked = false;
     for (;;) {
         if (closeRequested_) return;
         const auto wake = NextWake(shown_, micros(), stored);
-        if (!wake) return;
-        sleepUntil(*wake);
-        handleEvents();
+        if (!wake) break;
+        waitForEvents(std::max<std::int64_t>(*wake - micros(), 0));
+        looked = true;
         // The program did not run while it slept: its picture is as shown
         // (a resize or an expose showed it again), unless the cursor blinks.
         if (!shown_.graphics) present();
     }
+    // A pass that ran into the next tick still looks at the window once.
+    if (!looked) waitForEvents(0);
 }
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
     CloseJournal(journal_);
     ClearKeys(buffer_);
-    handleEvents();  // what was typed before the end does not count
+    waitForEvents(0);  // what was typed before the end does not count
     // Where the file went, for a user who started the program from a menu
     // and never saw a directory.
     if (!savedPath_.empty()) {
@@ -229,12 +271,9 @@ void SdlPlatform::showUntilDismissed() {
         if (!sounding) CloseSpeaker(speaker_);
         // Text mode wakes only to blink the cursor; a picture waits for events alone.
         const std::int64_t now = micros();
-        int timeout = shown_.graphics ? -1 : static_cast<int>((NextCursorChange(now) - now + 999) / 1000);
-        if (sounding) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
-        SDL_Event event;
-        const bool got = SDL_WaitEventTimeout(&event, timeout);
-        noteOutsideEnds();
-        if (got && handleEvent(event)) return;
+        std::int64_t timeout = shown_.graphics ? -1 : std::max<std::int64_t>(NextCursorChange(now) - now, 0);
+        if (sounding) timeout = timeout < 0 ? 100000 : std::min<std::int64_t>(timeout, 100000);
+        if (waitForEvents(timeout)) return;
     }
 }
 

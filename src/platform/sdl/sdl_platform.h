@@ -1,9 +1,11 @@
 // The machine in a desktop window: SDL2 display, keyboard, clock and speaker.
-// The program runs on the main thread; window events are handled whenever
-// it polls the keyboard or waits for the clock.
+// The program runs on the main thread. Each wait for the clock looks for
+// window events once, and once more at each wake, and takes them when there
+// are some; the keyboard poll and the close test read what they brought.
 #pragma once
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/shown_platform.h"
 
 namespace velm {
@@ -64,16 +67,23 @@ private:
     std::int64_t micros() const;
     // A hangup, or the X connection gone, ends the program as a close does.
     void noteOutsideEnds();
-    void handleEvents();
     // True when the event dismisses the final screen.
     bool handleEvent(const SDL_Event& event);
+    // Handles the events SDL holds, asking the window system for none; true
+    // when one of them dismisses the final screen.
+    bool handleQueuedEvents();
+    // Sleeps up to `timeoutMicros` (-1: no limit; 0: just a look) until the
+    // window has events or a signal arrives, then takes the events and
+    // handles them; true when one of them dismisses the final screen.
+    bool waitForEvents(std::int64_t timeoutMicros);
     void pushKey(const Key& key, bool repeat);
     // Shows the screen if it changed; `refresh` shows it again in any case.
     void present(bool refresh = false);
-    // Sleeps until `until` (microseconds) or the next window event, which it handles.
-    void sleepUntil(std::int64_t until);
 
     SdlDisplay display_;
+    XEventWait xWait_;             // none: SDL's own wait
+    sigset_t waitMask_{};          // the signal mask while waiting on X, the quit signals let through
+    bool lookedAtWindow_ = false;  // SDL took the window's events after the last wait
     SdlSpeaker speaker_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 

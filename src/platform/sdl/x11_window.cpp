@@ -1,6 +1,7 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include <atomic>
 #include <cstring>
@@ -99,6 +100,29 @@ bool XLacksDirectRendering(SDL_Window* window) {
     int opcode = 0, event = 0, error = 0;
     return !queryExtension(display, "DRI3", &opcode, &event, &error) &&
            !queryExtension(display, "DRI2", &opcode, &event, &error);
+}
+
+bool OpenXEventWait(SDL_Window* window, XEventWait& wait) {
+    Display* display = nullptr;
+    Window x11Window = 0;
+    if (!X11Info(window, display, x11Window)) return false;
+    auto* connectionNumber = X11<int(Display*)>("XConnectionNumber");
+    if (!connectionNumber || !X11<int(Display*, int)>("XEventsQueued")) return false;
+    wait.display = display;
+    wait.fd = connectionNumber(display);
+    return true;
+}
+
+bool XEventsWaiting(const XEventWait& wait, bool read) {
+    static auto* const eventsQueued = X11<int(Display*, int)>("XEventsQueued");
+    return eventsQueued(static_cast<Display*>(wait.display), read ? QueuedAfterFlush : QueuedAlready) > 0;
+}
+
+bool WaitForX(const XEventWait& wait, std::int64_t timeoutMicros, const sigset_t& mask) {
+    pollfd connection{wait.fd, POLLIN, 0};
+    timespec timeout{timeoutMicros / 1000000, timeoutMicros % 1000000 * 1000};
+    // An interrupted wait counts as woken: the signal may have asked for a close.
+    return ppoll(&connection, 1, timeoutMicros < 0 ? nullptr : &timeout, &mask) != 0;
 }
 
 }  // namespace velm

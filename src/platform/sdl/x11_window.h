@@ -3,6 +3,9 @@
 #pragma once
 
 #include <SDL.h>
+#include <signal.h>
+
+#include <cstdint>
 
 namespace velm {
 
@@ -35,5 +38,25 @@ bool XConnectionLost();
 // drawing into the window's surface and leaves its threads and memory
 // behind even when discarded.
 bool XLacksDirectRendering(SDL_Window* window);
+
+// The window's X connection, waited on directly: SDL's own wait asks the
+// server for events several times over before each sleep and after each
+// wake, a dozen system calls a tick where two do.
+struct XEventWait {
+    void* display = nullptr;  // Display*; none: not on X
+    int fd = -1;
+};
+
+// The connection of `window`; false when it is not on X.
+bool OpenXEventWait(SDL_Window* window, XEventWait& wait);
+// True when the X library holds events. Whatever the library reads from
+// the connection, events and all, it queues as it reads; with `read` it
+// also sends what it holds, then reads what came, for when another library
+// (OpenGL's) may have read from the connection and kept events to itself.
+bool XEventsWaiting(const XEventWait& wait, bool read);
+// Sleeps up to `timeoutMicros` (-1: no limit) until the server sends
+// something or a signal arrives, with `mask` as the signal mask meanwhile.
+// True unless the time ran out.
+bool WaitForX(const XEventWait& wait, std::int64_t timeoutMicros, const sigset_t& mask);
 
 }  // namespace velm

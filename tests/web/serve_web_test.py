@@ -1,0 +1,121 @@
+"""tools/serve_web.py: which coding goes to which browser, and the answers'
+headers, from a server on a scratch directory.
+
+  python3 tests/web/serve_web_test.py
+"""
+import email.utils
+import http.client
+import importlib.util
+import os
+import tempfile
+import threading
+import unittest
+
+here = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("serve_web", os.path.join(here, "..", "..", "tools", "serve_web.py"))
+serve_web = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(serve_web)
+
+
+class ChooseCoding(unittest.TestCase):
+    def test_cases(self):
+        both = {"br", "gzip"}
+        cases = [  # Accept-Encoding, codings the build made, the one sent
+            (None, both, None),
+            ("", both, None),
+            ("identity", both, None),
+            ("gzip, deflate, br", both, "br"),
+            ("gzip, deflate, br, zstd", {"gzip"}, "gzip"),
+            ("GZIP", both, "gzip"),
+            ("br;q=0, gzip", both, "gzip"),
+            ("br;q=0.4, gzip;q=0.5", both, "gzip"),
+            ("br; q=1.0, gzip; q=1.0", both, "br"),
+            ("*", both, "br"),
+            ("*;q=0", both, None),
+            ("gzip;q=0, *", both, "br"),
+            ("br;q=nonsense, gzip", both, "gzip"),
+            ("br", set(), None),
+        ]
+        for header, available, expected in cases:
+            with self.subTest(header=header, available=available):
+                self.assertEqual(serve_web.choose_coding(header, available), expected)
+
+
+class Answers(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        root = cls.scratch.name
+        cls.files = {"index.html": b"<!doctype html>", "page.js": b"plain", "page.js.gz": b"gzipped",
+                     "page.js.br": b"brotli", "velmapp.wasm": b"\0asm", "velmapp.wasm.gz": b"small",
+                     "icons/a.png": b"png"}
+        os.mkdir(os.path.join(root, "icons"))
+        for name, data in cls.files.items():
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(data)
+        serve_web.Handler.root = os.path.realpath(root)
+        serve_web.Handler.log_message = lambda *args: None
+        cls.server = serve_web.http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve_web.Handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.scratch.cleanup()
+
+    def request(self, path, method="GET", **headers):
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1])
+        connection.request(method, path, headers=headers)
+        response = connection.getresponse()
+        body = response.read()
+        connection.close()
+        return response, body
+
+    def test_each_file_in_the_coding_the_browser_takes(self):
+        cases = [  # path, Accept-Encoding, body, Content-Type, Content-Encoding
+            ("/page.js", "gzip, deflate, br", b"brotli", "text/javascript; charset=utf-8", "br"),
+            ("/page.js", "gzip", b"gzipped", "text/javascript; charset=utf-8", "gzip"),
+            ("/page.js", "identity", b"plain", "text/javascript; charset=utf-8", None),
+            ("/velmapp.wasm", "gzip, br", b"small", "application/wasm", "gzip"),
+            ("/", "gzip, br", b"<!doctype html>", "text/html; charset=utf-8", None),
+            ("/icons/a.png", "br", b"png", "image/png", None),
+        ]
+        for path, accept, body, kind, coding in cases:
+            with self.subTest(path=path, accept=accept):
+                response, got = self.request(path, **{"Accept-Encoding": accept})
+                self.assertEqual(response.status, 200)
+                self.assertEqual(got, body)
+                self.assertEqual(response.getheader("Content-Type"), kind)
+                self.assertEqual(response.getheader("Content-Encoding"), coding)
+                self.assertEqual(response.getheader("Content-Length"), str(len(body)))
+                self.assertEqual(response.getheader("Vary"), "Accept-Encoding")
+
+    def test_head_has_the_headers_alone(self):
+        response, body = self.request("/page.js", "HEAD", **{"Accept-Encoding": "br"})
+        self.assertEqual((response.status, body), (200, b""))
+        self.assertEqual(response.getheader("Content-Encoding"), "br")
+        self.assertEqual(response.getheader("Content-Length"), "6")
+
+    def test_nothing_outside_the_directory_and_no_missing_file(self):
+        for path in ("/../serve_web_test.py", "/%2e%2e/%2e%2e/etc/passwd", "/missing.js", "/page.js%00"):
+            with self.subTest(path=path):
+                self.assertEqual(self.request(path)[0].status, 404)
+
+    def test_a_directory_without_its_slash_is_sent_there(self):
+        response, _ = self.request("/icons")
+        self.assertEqual((response.status, response.getheader("Location")), (301, "/icons/"))
+
+    def test_an_unchanged_file_is_not_sent_again(self):
+        response, _ = self.request("/page.js")
+        since = response.getheader("Last-Modified")
+        self.assertEqual(email.utils.parsedate_to_datetime(since).timestamp(),
+                         int(os.stat(os.path.join(self.scratch.name, "page.js")).st_mtime))
+        response, body = self.request("/page.js", **{"If-Modified-Since": since})
+        self.assertEqual((response.status, body), (304, b""))
+        response, _ = self.request("/page.js", **{"If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"})
+        self.assertEqual(response.status, 200)
+
+
+if __name__ == "__main__":
+    unittest.main()

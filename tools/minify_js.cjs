@@ -1,0 +1,15 @@
+// Minifies a script of the page in place with Debian's terser (node-terser):
+// the page's own script is written for reading, and its comments would
+// otherwise travel to every browser.
+//   NODE_PATH=/usr/share/nodejs node tools/minify_js.cjs FILE
+'use strict';
+const fs = require('fs');
+const {minify} = require('/usr/share/nodejs/terser/dist/bundle.min.cjs');
+
+const file = process.argv[2];
+minify(fs.readFileSync(file, 'utf8'), {compress: true, mangle: true}).then(
+    (result) => fs.writeFileSync(file, result.code),
+    (error) => {
+      console.error(`${file}: ${error.message}`);
+      process.exit(1);
+    });

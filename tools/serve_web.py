@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Serves the web edition on 127.0.0.1: each file as the build compressed it
+(FILE.br, FILE.gz) to a browser that accepts that, else as it is.
+
+  tools/serve_web.py [--port N] [DIR]
+
+DIR is build/web by default. Ctrl+C stops it.
+"""
+import argparse
+import email.utils
+import http.server
+import os
+import posixpath
+import shutil
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".wasm": "application/wasm",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".ico": "image/vnd.microsoft.icon",
+    ".txt": "text/plain; charset=utf-8",
+    ".gz": "application/gzip",
+    ".br": "application/octet-stream",
+}
+# The codings the build makes, the smaller first, and their files' suffixes.
+CODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted_codings(header):
+    """Each content coding an Accept-Encoding header names, with its q-value."""
+    weights = {}
+    for item in header.split(","):
+        name, _, parameters = item.partition(";")
+        name = name.strip().lower()
+        if not name:
+            continue
+        weight = 1.0
+        for parameter in parameters.split(";"):
+            key, _, value = parameter.partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    weight = float(value)
+                except ValueError:
+                    weight = 0.0
+        weights[name] = weight
+    return weights
+
+
+def choose_coding(header, available):
+    """The coding to send among `available`: the one the browser weighs
+    highest, the smaller on a tie; None for the file as it is."""
+    weights = accepted_codings(header or "")
+    best, best_weight = None, 0.0
+    for coding, _ in CODINGS:
+        weight = weights.get(coding, weights.get("*", 0.0))
+        if coding in available and weight > best_weight:
+            best, best_weight = coding, weight
+    return best
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = ""
+    server_version = "velmapp-web"
+
+    def do_GET(self):
+        self.answer(send_body=True)
+
+    def do_HEAD(self):
+        self.answer(send_body=False)
+
+    def answer(self, send_body):
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        relative = posixpath.normpath("/" + path).lstrip("/")
+        file = os.path.join(self.root, *[p for p in relative.split("/") if p])
+        if "\0" in file:
+            self.send_error(404)
+            return
+        if os.path.isdir(file):
+            if not path.endswith("/"):
+                self.send_response(301)
+                self.send_header("Location", path + "/")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            file = os.path.join(file, "index.html")
+        if not os.path.isfile(file):
+            self.send_error(404)
+            return
+        available = {c for c, suffix in CODINGS if os.path.isfile(file + suffix)}
+        coding = choose_coding(self.headers.get("Accept-Encoding"), available)
+        sent = file + dict(CODINGS)[coding] if coding else file
+        modified = int(os.stat(file).st_mtime)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return
+            except (TypeError, ValueError):
+                pass  # not a date: answered in full
+        with open(sent, "rb") as body:
+            self.send_response(200)
+            self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
+            if coding:
+                self.send_header("Content-Encoding", coding)
+            self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+            self.send_header("Cache-Control", "no-cache")  # a new build shows at the next load
+            self.end_headers()
+            if send_body:
+                shutil.copyfileobj(body, self.wfile)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serves the web edition on 127.0.0.1.")
+    parser.add_argument("dir", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                               "..", "build", "web"))
+    parser.add_argument("--port", type=int, default=8000, help="0: any free one")
+    args = parser.parse_args()
+    Handler.root = os.path.realpath(args.dir)
+    if not os.path.isdir(Handler.root):
+        sys.exit(f"serve_web.py: {args.dir} is not a directory: build it with tools/web.sh --build-only")
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    except OSError as e:
+        sys.exit(f"serve_web.py: cannot serve on 127.0.0.1:{args.port}: {e.strerror}")
+    print(f"Serving {Handler.root} on http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)",
+          file=sys.stderr, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    server.server_close()
+
+
+if __name__ == "__main__":
+    main()

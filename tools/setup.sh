@@ -4,8 +4,8 @@ set -euo pipefail
 
 fonts=(python3-fonttools fonts-pc seabios)
 packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian emscripten nodejs
-          chromium)
+          libbenchmark-dev clang-format xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian
+          emscripten nodejs chromium)
 if [ "${1:-}" = "--run" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev)
 elif [ "${1:-}" = "--web" ]; then

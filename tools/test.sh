@@ -8,12 +8,35 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/check_source.sh
+builds=(build/test build/optimised)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_TESTS=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -DCMAKE_BUILD_TYPE=Release -DVELM_TESTS=ON -DVELM_BENCHMARKS=ON >/dev/null
 cmake --build build/optimised -j "$(nproc)"
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
-ctest --test-dir build/optimised --output-on-failure -j "$(nproc)"
+
+# Each build's tests but the window tests labelled "waits" and "measures" (cmake/window.cmake);
+# then the "waits" tests of both builds side by side: each runs the program under an X server
+# of its own and mostly waits on its clock. Last, alone, the "measures" test, which takes the
+# window's CPU. A failure stops the command once all of these have run.
+failed=0
+for build in "${builds[@]}"; do
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'waits|measures' || failed=1
+done
+waiting=()
+for build in "${builds[@]}"; do
+  count=$(ctest --test-dir "$build" -N -L waits | sed -n 's/^Total Tests: //p')
+  ctest --test-dir "$build" --output-on-failure -L waits -j "$((count > 1 ? count : 1))" 2>&1 |
+    sed -u "s|^|$build: |" &
+  waiting+=($!)
+done
+for pid in "${waiting[@]}"; do
+  wait "$pid" || failed=1
+done
+for build in "${builds[@]}"; do
+  ctest --test-dir "$build" --output-on-failure -L measures || failed=1
+done
+[ "$failed" -eq 0 ] || exit 1
+
 # The Debian package, from the optimised build.
 bash tests/package/package_test.sh build/optimised
 # The web edition, built as tools/web.sh builds it, in headless Chromium.

@@ -8,6 +8,9 @@ packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev
           emscripten nodejs chromium)
 if [ "${1:-}" = "--run" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev)
+elif [ "${1:-}" = "--quick" ]; then
+  packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
+            clang-format)
 elif [ "${1:-}" = "--web" ]; then
   # npm installs the zip library the page ships.
   packages=(cmake make python3 "${fonts[@]}" emscripten nodejs)

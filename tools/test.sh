@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice and runs every test on both builds: with AddressSanitizer and
 # UndefinedBehaviorSanitizer at -O0, and optimised as the run command builds it, where faults
-# that hide at -O0 show. Then checks the Debian package from the optimised build, builds the
-# web edition and tests it in headless Chromium. The sources' layout and includes are
+# that hide at -O0 show. Also builds the web edition and tests it in headless Chromium, and
+# checks the Debian package from the optimised build. The sources' layout and includes are
 # checked first (tools/check_source.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,11 +13,14 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_TEST
 cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -DCMAKE_BUILD_TYPE=Release -DVELM_TESTS=ON -DVELM_BENCHMARKS=ON >/dev/null
 cmake --build build/optimised -j "$(nproc)"
+# The web edition, built as tools/web.sh builds it.
+bash tools/web.sh --build-only
 
-# Each build's tests but the window tests labelled "waits" and "measures" (cmake/window.cmake);
-# then the "waits" tests of both builds side by side: each runs the program under an X server
-# of its own and mostly waits on its clock. Last, alone, the "measures" test, which takes the
-# window's CPU. A failure stops the command once all of these have run.
+# First each build's tests but the window tests labelled "waits" and "measures"
+# (cmake/window.cmake). Then what mostly waits on a clock runs side by side: the "waits"
+# tests of both builds, each running the program under an X server of its own, and the web
+# edition's tests in headless Chromium against the driver. Last, alone, the "measures" test,
+# which takes the window's CPU. A failure stops the command once all of these have run.
 failed=0
 for build in "${builds[@]}"; do
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'waits|measures' || failed=1
@@ -29,6 +32,7 @@ for build in "${builds[@]}"; do
     sed -u "s|^|$build: |" &
   waiting+=($!)
 done
+bash tests/web/run.sh build/web build/optimised/velmapp-headless || failed=1
 for pid in "${waiting[@]}"; do
   wait "$pid" || failed=1
 done
@@ -39,6 +43,3 @@ done
 
 # The Debian package, from the optimised build.
 bash tests/package/package_test.sh build/optimised
-# The web edition, built as tools/web.sh builds it, in headless Chromium.
-bash tools/web.sh --build-only
-bash tests/web/run.sh build/web build/optimised/velmapp-headless

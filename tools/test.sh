@@ -16,23 +16,24 @@ cmake --build build/optimised -j "$(nproc)"
 # The web edition, built as tools/web.sh builds it.
 bash tools/web.sh --build-only
 
-# First each build's tests but the window tests labelled "waits" and "measures"
-# (cmake/window.cmake). Then what mostly waits on a clock runs side by side: the "waits"
-# tests of both builds, each running the program under an X server of its own, and the web
-# edition's tests in headless Chromium against the driver. Last, alone, the "measures" test,
-# which takes the window's CPU. A failure stops the command once all of these have run.
+# What mostly waits on a clock runs side by side with the rest: the web edition's tests in
+# headless Chromium against the driver from the start, and once each build's other tests
+# have run, the window tests labelled "waits" of both builds (cmake/window.cmake), each
+# running the program under an X server of its own. Last, alone, the window test labelled
+# "measures", which takes the window's CPU. A failure stops the command once all of these
+# have run.
 failed=0
+bash tests/web/run.sh build/web build/optimised/velmapp-headless &
+waiting=($!)
 for build in "${builds[@]}"; do
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'waits|measures' || failed=1
 done
-waiting=()
 for build in "${builds[@]}"; do
   count=$(ctest --test-dir "$build" -N -L waits | sed -n 's/^Total Tests: //p')
   ctest --test-dir "$build" --output-on-failure -L waits -j "$((count > 1 ? count : 1))" 2>&1 |
     sed -u "s|^|$build: |" &
   waiting+=($!)
 done
-bash tests/web/run.sh build/web build/optimised/velmapp-headless || failed=1
 for pid in "${waiting[@]}"; do
   wait "$pid" || failed=1
 done

@@ -23,5 +23,10 @@ if(VELM_TESTS)
   foreach(script ${WINDOW_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME window.${name} COMMAND bash ${script} $<TARGET_FILE:velmapp>)
+    # Each has an X server of its own and spends its time waiting on the
+    # program's clock: the test command runs these side by side.
+    set_tests_properties(window.${name} PROPERTIES LABELS "window;waits")
   endforeach()
+  # It measures the window's CPU, so nothing runs beside it.
+  set_tests_properties(window.window_cpu PROPERTIES LABELS "window;measures" RUN_SERIAL ON)
 endif()

@@ -4,10 +4,13 @@ set -euo pipefail
 
 fonts=(python3-fonttools fonts-pc seabios)
 packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian emscripten binaryen brotli nodejs
-          node-terser chromium)
+          libbenchmark-dev clang-format xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian
+          emscripten binaryen brotli nodejs node-terser chromium)
 if [ "${1:-}" = "--run" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev)
+elif [ "${1:-}" = "--quick" ]; then
+  packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
+            clang-format)
 elif [ "${1:-}" = "--web" ]; then
   # npm installs the zip library the page ships.
   packages=(cmake make python3 "${fonts[@]}" emscripten binaryen brotli nodejs node-terser)

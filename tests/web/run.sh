@@ -8,9 +8,15 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.velm-lock.json"; then
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
   cp "$here/package-lock.json" "$here/node_modules/.velm-lock.json"
 fi
+# The files run side by side, each with a browser of its own: their tests spend most of
+# their time waiting on the program's clock in the page.
 status=0
-node "$here/web_test.mjs" "$1" "$2" || status=1
-node "$here/touch_test.mjs" "$1" "$2" || status=1
-node "$here/page_test.mjs" "$1" "$2" || status=1
-node "$here/help_test.mjs" "$1" || status=1
+running=()
+for file in web_test touch_test page_test help_test; do
+  node "$here/$file.mjs" "$1" "$2" 2>&1 | sed -u "s|^|$file: |" &
+  running+=($!)
+done
+for pid in "${running[@]}"; do
+  wait "$pid" || status=1
+done
 exit "$status"

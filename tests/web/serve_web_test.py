@@ -5,16 +5,15 @@ headers, from a server on a scratch directory.
 """
 import email.utils
 import http.client
-import importlib.util
 import os
+import sys
 import tempfile
 import threading
 import unittest
 
-here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("serve_web", os.path.join(here, "..", "..", "tools", "serve_web.py"))
-serve_web = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve_web)
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import serve_web  # noqa: E402
 
 
 class ChooseCoding(unittest.TestCase):

@@ -267,12 +267,18 @@ test('served by tools/serve_web.py, each file arrives compressed and the program
         assert.ok(names.includes(name), `${name} did not arrive`);
       for (const name of names) assert.ok(pageFiles.includes(name), `${name} is no file of the page`);
       for (const response of arrived) {
+        if (response.status() === 304) continue;  // the icon asked for again: nothing new to send
         const name = new URL(response.url()).pathname.slice(1) || 'index.html';
         const coding = response.headers()['content-encoding'];
         const accepted = response.request().headers()['accept-encoding'] || '';
-        const expected = accepted.includes('br') ? 'br' : 'gzip';
+        // The build keeps a compressed copy only where it is smaller (not for the icons).
+        const has = (suffix) => fs.existsSync(path.join(webDir, `${name}.${suffix}`));
+        const expected = accepted.includes('br') && has('br')       ? 'br'
+                         : accepted.includes('gzip') && has('gz') ? 'gzip'
+                                                                   : undefined;
         assert.equal(coding, expected, `${name} came as ${coding}, the browser accepting ${accepted}`);
-        assert.equal(fs.existsSync(path.join(webDir, `${name}.${expected === 'br' ? 'br' : 'gz'}`)), true);
+        if (['index.html', 'page.js', 'style.css', 'velmapp.js', 'velmapp.wasm'].includes(name))
+          assert.ok(expected, `${name} has no compressed copy`);
         assert.deepEqual(await response.buffer(), fs.readFileSync(path.join(webDir, name)), `${name} differs`);
       }
       assert.deepEqual(errors, []);

@@ -55,9 +55,10 @@ target_link_libraries(velm_core INTERFACE velm_app)
 # folder each.
 velm_layer(velm_platform SOURCES ${PLATFORM_CPP} ${GENERATED}/vga_font.cpp HEADERS ${PLATFORM_HEADERS}
            DEPENDS velm_state)
-# The browser's keys are plain code, also tested on the build machine; the
-# rest of its folder needs Emscripten (cmake/web.cmake).
-list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/dom_keys\\.cpp$")
+# The browser's keys and its reading of a stored journal are plain code, also
+# tested on the build machine; the rest of its folder needs Emscripten
+# (cmake/web.cmake).
+list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/(dom_keys|web_journal)\\.cpp$")
 velm_layer(velm_web SOURCES ${PLATFORM_WEB_CPP} HEADERS ${PLATFORM_WEB_HEADERS} DEPENDS velm_platform)
 if(NOT EMSCRIPTEN)
   velm_layer(velm_headless SOURCES ${PLATFORM_HEADLESS_CPP} HEADERS ${PLATFORM_HEADLESS_HEADERS}

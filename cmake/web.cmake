@@ -12,8 +12,10 @@ target_link_options(velmapp-web PRIVATE
   # allocates are spared Asyncify's bookkeeping. So are the page's calls into
   # the program (velm_web_*), which run between its waits and never wait, and
   # the report of the focus to the page, called through a pointer but never
-  # waiting.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\",\"*ReportFocus*\"]"
+  # waiting, and the journal's reading and writing (*Journal*, journalKey),
+  # which never wait either.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\",\"*ReportFocus*\",\"*Journal*\",\"*journalKey*\"]"
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
@@ -23,6 +25,14 @@ target_link_options(velmapp-web PRIVATE
 # Emscripten's exceptions add to every call (a few kilobytes of the page).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main_web.cpp ${CMAKE_SOURCE_DIR}/src/ui/control_description.cpp
                             PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")
+# The journal's reading and writing and the rest of the machine throw nothing
+# either, and no exception of the program passes through them: without
+# exceptions they carry none of the cleanup code that makes Asyncify
+# instrument them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/key_script.cpp
+                            ${CMAKE_SOURCE_DIR}/src/platform/web/web_journal.cpp
+                            ${CMAKE_SOURCE_DIR}/src/platform/web/web_platform.cpp
+                            PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 # Binaryen's size passes take another 2 % off the linked program (less than
 # 1 % once compressed) and measured no slower. Built with -Oz throughout it

@@ -66,7 +66,7 @@
 
   function run() {
     setState('running');
-    card.hidden = true;
+    card.hidden = anew.hidden = true;
     focusProgram();
     Module.start();
   }
@@ -86,11 +86,27 @@
     if (event.type !== 'keydown') touch = pointerType !== 'mouse';
     showHelp();
     if (state === 'ready') {
+      if (event.target === anew) Module.discardJournal();
       run();
     } else if (!startWanted) {
       startWanted = true;
       cardText.textContent = 'loading\u2026 it starts by itself';
     }
+  }
+
+  // The journal of an unfinished application, in the page's localStorage
+  // (browser.js): the card offers to continue it, or to start anew. It goes
+  // once the application's file is downloaded.
+  var anew = document.getElementById('start-anew');
+
+  function offerJournal() {
+    anew.hidden = Module.unfinishedKeys() === 0;
+    return !anew.hidden;
+  }
+
+  function fileTaken() {
+    fileSaved = true;
+    Module.discardJournal();
   }
 
   var Module = window.Module = window.Module || {};
@@ -100,10 +116,15 @@
     setState('ready');
     card.removeAttribute('aria-disabled');
     if (startWanted) return run();
-    cardText.textContent = (coarse ? 'tap' : 'press a key or click') + ' to start';
+    cardText.textContent = offerJournal() ? 'continue your application' :
+                                            (coarse ? 'tap' : 'press a key or click') + ' to start';
     card.focus();
   };
   Module.onFullScreen = toggleFullScreen;
+  Module.onJournalNote = function(text) {
+    helpShown = false;
+    status.textContent = text;
+  };
   Module.onFile = function(name, blob) {
     if (download.href) URL.revokeObjectURL(download.href);
     download.href = URL.createObjectURL(blob);
@@ -134,13 +155,12 @@
   }, true);
   window.addEventListener('keydown', start, true);
   card.addEventListener('click', start);
+  anew.addEventListener('click', start);
   canvas.addEventListener('mousedown', function(event) {
     if (state === 'ready' || state === 'loading') start(event);
   });
   fullScreenButton.addEventListener('click', toggleFullScreen);
-  download.addEventListener('click', function() {
-    fileSaved = true;
-  });
+  download.addEventListener('click', fileTaken);
 
   // The submission: the application file and the pieces of art in one zip,
   // made by a worker (zip_worker.js) so that large pieces never hold up the
@@ -223,14 +243,10 @@
     art.click();
   });
   art.addEventListener('change', makeZip);
-  zipLink.addEventListener('click', function() {
-    fileSaved = true;
-  });
+  zipLink.addEventListener('click', fileTaken);
   send.addEventListener('click', function() {
     var to = address.textContent;
-    navigator.share({files: [zipFile], title: zipFile.name, text: 'send it to: ' + to}).then(function() {
-      fileSaved = true;
-    }, function(error) {
+    navigator.share({files: [zipFile], title: zipFile.name, text: 'send it to: ' + to}).then(fileTaken, function(error) {
       if (error.name !== 'AbortError') zipStatus.textContent = 'It could not be shared: send it to ' + to + ' by mail.';
     });
   });
@@ -296,7 +312,7 @@
   };
 
   // A copy of the page's files for a start without a network (sw.js); what
-  // is typed into the page is never kept.
+  // is typed stays in the page's own journal.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function() {
       navigator.serviceWorker.register('sw.js').catch(function() {});

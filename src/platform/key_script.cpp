@@ -1,11 +1,11 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <limits>
-#include <map>
 #include <optional>
-#include <tuple>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -13,54 +13,68 @@ namespace velm {
 
 namespace {
 
-// Named keys as the keyboard gives them without modifiers, in the order a
-// key's token is looked for.
-const std::vector<std::pair<std::string, Key>>& NamedKeys() {
-    static const std::vector<std::pair<std::string, Key>> keys = [] {
-        std::vector<std::pair<std::string, Key>> v{
-            {"Tab", CharKey(code::kTab)},         {"Enter", CharKey(code::kEnter)},
-            {"Esc", CharKey(code::kEscape)},      {"BS", CharKey(code::kBackspace)},
-            {"Del", ExtendedKey(scan::kDelete)},  {"Ins", ExtendedKey(scan::kInsert)},
-            {"Home", ExtendedKey(scan::kHome)},   {"End", ExtendedKey(scan::kEnd)},
-            {"Left", ExtendedKey(scan::kLeft)},   {"Right", ExtendedKey(scan::kRight)},
-            {"Up", ExtendedKey(scan::kUp)},       {"Down", ExtendedKey(scan::kDown)},
-            {"PgUp", ExtendedKey(scan::kPageUp)}, {"PgDn", ExtendedKey(scan::kPageDown)},
-        };
-        for (int f = 1; f <= 12; ++f) {
-            std::string fn(1, 'F');  // not "F" + ...: GCC 12 warns falsely at -O3
-            fn += std::to_string(f);
-            v.emplace_back(fn, FunctionKey(f, false));
-        }
-        return v;
-    }();
-    return keys;
-}
+// Named keys as the keyboard gives them, in the order a key's token is
+// looked for. A plain table: nothing to build at the start, and little for
+// the page to download.
+struct NamedKey {
+    const char* name;
+    char code = 0;      // the character, for a key that is not extended
+    int scan = 0;       // else its scan code
+    int shiftScan = 0;  // with Shift, when that makes it another key
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"Tab", code::kTab, 0, scan::kShiftTab},
+    {"Enter", code::kEnter},
+    {"Esc", code::kEscape},
+    {"BS", code::kBackspace},
+    {"Del", 0, scan::kDelete},
+    {"Ins", 0, scan::kInsert},
+    {"Home", 0, scan::kHome},
+    {"End", 0, scan::kEnd},
+    {"Left", 0, scan::kLeft},
+    {"Right", 0, scan::kRight},
+    {"Up", 0, scan::kUp},
+    {"Down", 0, scan::kDown},
+    {"PgUp", 0, scan::kPageUp},
+    {"PgDn", 0, scan::kPageDown},
+    {"F1", 0, scan::kF1, scan::kShiftF1},
+    {"F2", 0, scan::kF1 + 1, scan::kShiftF1 + 1},
+    {"F3", 0, scan::kF1 + 2, scan::kShiftF1 + 2},
+    {"F4", 0, scan::kF1 + 3, scan::kShiftF1 + 3},
+    {"F5", 0, scan::kF1 + 4, scan::kShiftF1 + 4},
+    {"F6", 0, scan::kF1 + 5, scan::kShiftF1 + 5},
+    {"F7", 0, scan::kF1 + 6, scan::kShiftF1 + 6},
+    {"F8", 0, scan::kF1 + 7, scan::kShiftF1 + 7},
+    {"F9", 0, scan::kF1 + 8, scan::kShiftF1 + 8},
+    {"F10", 0, scan::kF1 + 9, scan::kShiftF1 + 9},
+    {"F11", 0, scan::kF11},
+    {"F12", 0, scan::kF12},
+};
 
-std::optional<Key> NamedKey(const std::string& name) {
-    static const std::map<std::string, Key> byName(NamedKeys().begin(), NamedKeys().end());
-    const auto it = byName.find(name);
-    if (it == byName.end()) return std::nullopt;
-    return it->second;
+// What the named key types, with Shift or without.
+std::string NamedText(const NamedKey& named, bool shift) {
+    if (shift && named.shiftScan != 0) return ExtendedKey(named.shiftScan).text;
+    return named.scan != 0 ? ExtendedKey(named.scan).text : CharKey(named.code).text;
 }
 
 // "S-", "C-" prefixes in any order, then a named key or (with C-) a letter.
-std::optional<Key> ParseKeyToken(std::string token) {
+std::optional<Key> ParseKeyToken(std::string_view token) {
     bool shift = false, ctrl = false;
     while (token.size() > 2 && token[1] == '-' && (token[0] == 'S' || token[0] == 'C')) {
         (token[0] == 'S' ? shift : ctrl) = true;
-        token.erase(0, 2);
+        token.remove_prefix(2);
     }
-    std::optional<Key> key;
+    Key key;
     if (ctrl && token.size() == 1 && std::isalpha(static_cast<unsigned char>(token[0]))) {
         key = CharKey(code::CtrlLetter(token[0]));
     } else {
-        key = NamedKey(token);
-        if (key && shift && token == "Tab") key = ExtendedKey(scan::kShiftTab);
-        if (key && shift && token[0] == 'F') key = FunctionKey(std::stoi(token.substr(1)), true);
+        const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                        [&](const NamedKey& k) { return token == k.name; });
+        if (named == std::end(kNamedKeys)) return std::nullopt;
+        key.text = NamedText(*named, shift);
     }
-    if (!key) return std::nullopt;
-    key->shift = shift;
-    key->ctrl = ctrl;
+    key.shift = shift;
+    key.ctrl = ctrl;
     return key;
 }
 
@@ -70,23 +84,15 @@ const char* PrefixOf(bool shift, bool ctrl) {
     return kPrefixes[(shift ? 1u : 0u) + (ctrl ? 2u : 0u)];
 }
 
-// Every key a token of its own types, with its first token: named keys
-// before letters with Ctrl, fewer prefixes before more.
-const std::map<std::tuple<std::string, bool, bool>, std::string>& TokensByKey() {
-    static const auto tokens = [] {
-        std::map<std::tuple<std::string, bool, bool>, std::string> m;
-        std::vector<std::string> names;
-        for (const auto& [name, key] : NamedKeys()) names.push_back(name);
-        for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
-        for (const char* prefix : kPrefixes)
-            for (const std::string& name : names) {
-                const std::string token = prefix + name;
-                if (const auto key = ParseKeyToken(token))
-                    m.emplace(std::tuple{key->text, key->shift, key->ctrl}, token);
-            }
-        return m;
-    }();
-    return tokens;
+// The first token of its own that types `key`: a named key before a letter
+// with Ctrl (C-Tab, not C-i). Its prefix is the key's Shift and Ctrl.
+std::optional<std::string> KeyToken(const Key& key) {
+    const std::string prefix = PrefixOf(key.shift, key.ctrl);
+    for (const NamedKey& named : kNamedKeys)
+        if (NamedText(named, key.shift) == key.text) return prefix + named.name;
+    if (key.ctrl && key.text.size() == 1 && key.text[0] >= 1 && key.text[0] <= 26)
+        return prefix + static_cast<char>('a' + key.text[0] - 1);
+    return std::nullopt;
 }
 
 // Digits only, at most 2,147,483,647.
@@ -285,9 +291,7 @@ JournalScript ParseJournal(const std::string& text) {
 }
 
 std::optional<KeySpelling> SpellKey(const Key& key) {
-    const auto& tokens = TokensByKey();
-    if (const auto it = tokens.find({key.text, key.shift, key.ctrl}); it != tokens.end())
-        return KeySpelling{"", it->second, false};
+    if (auto token = KeyToken(key)) return KeySpelling{"", std::move(*token), false};
     if (key.text.size() != 1 || key.text[0] == '\0') return std::nullopt;
     // A character of a text, by the picture it shows: no control character
     // ever stands in the script.

@@ -82,7 +82,10 @@ public:
     // A key the forms got, `viewPasses` as in ResumedKey.
     virtual void journalKey(const Key& key, int viewPasses) = 0;
     // The application file was written, or the applicant left with Escape:
-    // the journal goes, and takes no more keys.
+    // the journal takes no more keys. Window and headless: it goes now.
+    // Browser: after Escape it goes now; after the file, what waits is stored
+    // and the journal kept, for the file is only offered: the page removes it
+    // once the file is downloaded (a reload before that resumes on quit).
     virtual void endJournal() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).

@@ -1,5 +1,6 @@
-// Types a key script of the headless driver (its keys and texts; no waits or
-// shots) into the page, as a person at the keyboard would.
+// Types a key script of the headless driver (its keys and texts; no shots)
+// into the page, as a person at the keyboard would. Waits type nothing: a
+// journal's are skipped.
 const kNames = {
   Tab: 'Tab', Enter: 'Enter', Esc: 'Escape', BS: 'Backspace', Del: 'Delete', Ins: 'Insert',
   Home: 'Home', End: 'End', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
@@ -12,10 +13,18 @@ const kShifted = /[A-Z~!@#$%^&*()_+{}|:"<>?]/;
 
 export function parseKeyScript(text) {
   const presses = [];
-  const tokens = text.replace(/#[^\n]*/g, '').match(/"[^"]*"|\S+/g) || [];
-  for (const token of tokens) {
-    if (token.startsWith('"')) {
-      for (const c of token.slice(1, -1)) presses.push({key: c, shift: kShifted.test(c), ctrl: false});
+  const tokens = text.replace(/#[^\n]*/g, '').match(/(?:[SC]-)*"[^"]*"|\S+/g) || [];
+  for (let i = 0; i < tokens.length; ++i) {
+    const token = tokens[i];
+    if (token === 'wait') {
+      ++i;
+      continue;
+    }
+    const quoted = token.match(/^((?:[SC]-)*)"(.*)"$/s);
+    if (quoted) {
+      const [, prefix, chars] = quoted;
+      for (const c of chars)
+        presses.push({key: c, shift: prefix.includes('S-') || kShifted.test(c), ctrl: prefix.includes('C-')});
       continue;
     }
     let name = token, shift = false, ctrl = false;

@@ -31,4 +31,17 @@ void velm_browser_focus_description(const std::int32_t* numbers, int count, cons
 void velm_browser_ended(int exitCode);
 // The program waits for any key (1) or goes on (0).
 void velm_browser_waiting_for_key(int waiting);
+
+// The page's localStorage. Every call copes with a storage that is missing
+// or full. A copy of item `name` as UTF-8 (the caller frees it) when its
+// `bytes` are at most `limitBytes`, else null; `bytes` is -1 when there is no
+// such item, -2 when the page has no storage.
+char* velm_browser_storage_get(const char* name, int limitBytes, int* bytes);
+// False (0) when the storage refused it.
+int velm_browser_storage_set(const char* name, const char* text, int size);
+// Item `from` as it stands, under `to`; false (0) when refused.
+int velm_browser_storage_copy(const char* from, const char* to);
+void velm_browser_storage_remove(const char* name);
+// A line about the journal for the page to show (once: the same line again is no news).
+void velm_browser_journal_note(const char* text);
 }

@@ -16,9 +16,13 @@
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),
 //                        valid during the call; frame.view is the canvas's context
+//   onJournalNote(text)  a line about the journal in localStorage, to show
 // and read Module.textRows(), Module.keysWaiting(), Module.tones,
 // Module.submissionAddress() (where the closing text sends the application)
 // and Module.focusDescription() (the last description onFocus was given).
+// Before the start, Module.unfinishedKeys() says how many keys the journal of
+// an unfinished application holds; Module.discardJournal() removes it (a new
+// application, or its file downloaded).
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -38,6 +42,7 @@ mergeInto(LibraryManager.library, {
     tones: [],
     focus: {kind: 'none'},
     focusJson: '',
+    noted: null,  // the last line about the journal
 
     install: function() {
       Module['start'] = VelmBrowser.start;
@@ -65,7 +70,19 @@ mergeInto(LibraryManager.library, {
         });
       };
       Module['formState'] = VelmBrowser.formState;
+      Module['unfinishedKeys'] = function() {
+        return Module['_velm_web_unfinished_keys']();
+      };
+      Module['discardJournal'] = function() {
+        Module['_velm_web_discard_journal']();
+      };
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
+      // A hidden page may be discarded, a page left is gone: the journal is stored first.
+      window.addEventListener('pagehide', VelmBrowser.storeJournal);
+    },
+
+    storeJournal: function() {
+      if (VelmBrowser.platform) Module['_velm_web_journal_flush'](VelmBrowser.platform);
     },
 
     // Called from the user's first key press or click: the one moment a page
@@ -101,6 +118,7 @@ mergeInto(LibraryManager.library, {
     visibilityChanged: function() {
       var now = performance.now();
       if (document.hidden) {
+        VelmBrowser.storeJournal();
         if (VelmBrowser.hiddenSince === null) VelmBrowser.hiddenSince = now;
       } else if (VelmBrowser.hiddenSince !== null) {
         VelmBrowser.hiddenMs += now - VelmBrowser.hiddenSince;
@@ -296,5 +314,53 @@ mergeInto(LibraryManager.library, {
 
   velm_browser_waiting_for_key: function(waiting) {
     if (Module['onWaitingForKey']) Module['onWaitingForKey'](waiting !== 0);
+  },
+
+  // localStorage may be missing (blocked, some private modes) or full: it throws then.
+  velm_browser_storage_get__deps: ['$stringToNewUTF8'],
+  velm_browser_storage_get: function(name, limitBytes, bytes) {
+    var text;
+    try {
+      text = localStorage.getItem(UTF8ToString(name));
+    } catch (e) {
+      HEAP32[bytes >> 2] = -2;
+      return 0;
+    }
+    var size = text === null ? -1 : lengthBytesUTF8(text);
+    HEAP32[bytes >> 2] = size;
+    return size < 0 || size > limitBytes ? 0 : stringToNewUTF8(text);
+  },
+
+  velm_browser_storage_set: function(name, text, size) {
+    try {
+      localStorage.setItem(UTF8ToString(name), UTF8ToString(text, size));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  velm_browser_storage_copy: function(from, to) {
+    try {
+      localStorage.setItem(UTF8ToString(to), localStorage.getItem(UTF8ToString(from)));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  velm_browser_storage_remove: function(name) {
+    try {
+      localStorage.removeItem(UTF8ToString(name));
+    } catch (e) {
+    }
+  },
+
+  velm_browser_journal_note__deps: ['$VelmBrowser'],
+  velm_browser_journal_note: function(text) {
+    text = UTF8ToString(text);
+    if (text === VelmBrowser.noted) return;
+    VelmBrowser.noted = text;
+    if (Module['onJournalNote']) Module['onJournalNote'](text);
   },
 });

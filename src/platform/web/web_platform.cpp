@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/file_output.h"
+#include "platform/journal.h"
 #include "platform/tick_clock.h"
 #include "platform/web/browser.h"
+#include "platform/web/web_journal.h"
 
 namespace velm {
 
@@ -29,11 +32,79 @@ bool IsDownloadName(const std::string& name) {
     });
 }
 
+constexpr std::int64_t kJournalStoreMicros = 1000000;
+// What the page says when it keeps no journal, once each.
+constexpr const char* kNoStorage =
+    "This browser keeps no journal for the page: a reload or a closed tab would lose the answers.";
+constexpr const char* kStorageRefuses =
+    "The page's storage refuses the journal: a reload or a closed tab would lose the answers.";
+constexpr const char* kCannotSetAside =
+    "The unfinished application's journal cannot be used, nor kept aside: this page keeps no journal now.";
+
+bool StoreItem(const char* name, const std::string& text) {
+    return velm_browser_storage_set(name, text.data(), static_cast<int>(text.size())) != 0;
+}
+
+// The first free name of the journal's place aside; "" when none is.
+std::string AsideName() {
+    std::string name = kPageJournalAsideName;
+    for (int n = 2; n < 100; ++n) {
+        int bytes = 0;
+        std::free(velm_browser_storage_get(name.c_str(), 0, &bytes));
+        if (bytes < 0) return name;
+        name = kPageJournalAsideName;  // appended, not "." + ...: GCC 12 warns falsely at -O3
+        name += '.';
+        name += std::to_string(n);
+    }
+    return "";
+}
+
+struct PageJournal {
+    bool kept = false;  // the page keeps a journal
+    std::string stored;
+    std::vector<ResumedKey> keys;
+};
+
+// Reads the journal the page's storage holds; what cannot be used goes aside
+// and the journal keeps what can, as JudgeStoredJournal says.
+PageJournal OpenPageJournal() {
+    int bytes = 0;
+    char* copy = velm_browser_storage_get(kPageJournalName, static_cast<int>(kJournalLimitBytes), &bytes);
+    std::string text;
+    if (copy) text.assign(copy, static_cast<std::size_t>(bytes));
+    std::free(copy);
+    if (bytes == -2) {
+        velm_browser_journal_note(kNoStorage);
+        return {};
+    }
+    if (bytes == -1) return {true, {}, {}};
+    StoredJournal judged = JudgeStoredJournal(text, static_cast<std::size_t>(bytes));
+    if (judged.setAside) {
+        const std::string aside = AsideName();
+        if (aside.empty() || !velm_browser_storage_copy(kPageJournalName, aside.c_str())) {
+            velm_browser_journal_note(kCannotSetAside);
+            return {};
+        }
+        velm_browser_journal_note(judged.note.c_str());
+        if (judged.keep.empty()) {
+            velm_browser_storage_remove(kPageJournalName);
+        } else if (!StoreItem(kPageJournalName, judged.keep)) {
+            velm_browser_journal_note(kStorageRefuses);
+            return {};
+        }
+    }
+    return {true, std::move(judged.keep), std::move(judged.keys)};
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform() {
     StartDisplay(shown_);
     present();
+    PageJournal journal = OpenPageJournal();
+    journalOn_ = journal.kept;
+    journalStored_ = std::move(journal.stored);
+    resumed_ = std::move(journal.keys);
 }
 
 std::int64_t WebPlatform::micros() const {
@@ -119,6 +190,43 @@ void WebPlatform::waitingForKey(bool waiting) {
     velm_browser_waiting_for_key(waiting ? 1 : 0);
 }
 
+// The journal.
+
+void WebPlatform::journalKey(const Key& key, int viewPasses) {
+    if (!journalOn_) return;
+    const bool first = !JournalTextWaits(journalKeys_);
+    if (AddJournalKey(journalKeys_, key, viewPasses) && first) journalFirstMicros_ = micros();
+}
+
+void WebPlatform::flushJournal() {
+    if (!journalOn_ || (!JournalTextWaits(journalKeys_) && !journalFailing_)) return;
+    // localStorage holds whole texts only: the journal is stored anew, once a second at most.
+    journalStored_ += TakeJournalText(journalKeys_);
+    if (StoreItem(kPageJournalName, journalStored_)) {
+        journalFailing_ = false;
+    } else if (!journalFailing_) {
+        journalFailing_ = true;
+        velm_browser_journal_note(kStorageRefuses);
+    }
+}
+
+// For the program's waits: once the oldest key not yet stored is a second old.
+void WebPlatform::keepJournal() {
+    if (JournalTextWaits(journalKeys_) && micros() - journalFirstMicros_ >= kJournalStoreMicros)
+        flushJournal();
+}
+
+void WebPlatform::endJournal() {
+    if (!journalOn_) return;
+    if (fileOffered_) {
+        flushJournal();
+    } else {
+        velm_browser_storage_remove(kPageJournalName);
+    }
+    journalOn_ = false;
+    journalKeys_ = JournalText{};
+}
+
 // Clock.
 
 void WebPlatform::sleepUntil(std::int64_t until) {
@@ -130,6 +238,7 @@ void WebPlatform::sleepUntil(std::int64_t until) {
 void WebPlatform::waitForClockChange(std::int64_t stored) {
     if (onWait.run) onWait.run(onWait.context, std::exchange(keyTaken_, false));
     present();
+    keepJournal();
     for (;;) {
         const auto wake = NextWake(shown_, micros(), stored);
         if (!wake) return;
@@ -161,6 +270,7 @@ FileResult WebPlatform::writeFile(const std::string& name, std::string_view cont
     if (!IsDownloadName(name)) return FileResult::BadName;
     const std::string utf8 = Cp437ToUtf8(name);
     velm_browser_offer_file(utf8.c_str(), contents.data(), static_cast<int>(contents.size()));
+    fileOffered_ = true;
     return FileResult::Ok;
 }
 
@@ -196,5 +306,21 @@ EMSCRIPTEN_KEEPALIVE int velm_web_keys_waiting(velm::WebPlatform* platform) {
 
 EMSCRIPTEN_KEEPALIVE const char* velm_web_text_rows(velm::WebPlatform* platform) {
     return platform->textRows().c_str();
+}
+
+// Before the program starts: how many keys of an unfinished application the
+// journal holds, for the start card (what cannot be used is set aside first).
+EMSCRIPTEN_KEEPALIVE int velm_web_unfinished_keys() {
+    return static_cast<int>(velm::OpenPageJournal().keys.size());
+}
+
+// A new application, or the file downloaded: the journal goes.
+EMSCRIPTEN_KEEPALIVE void velm_web_discard_journal() {
+    velm_browser_storage_remove(velm::kPageJournalName);
+}
+
+// The page is hidden or left: what waits is stored now.
+EMSCRIPTEN_KEEPALIVE void velm_web_journal_flush(velm::WebPlatform* platform) {
+    platform->flushJournal();
 }
 }

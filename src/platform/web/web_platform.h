@@ -1,7 +1,8 @@
 // The machine in a web browser: a canvas for the display, the page's key
-// events, WebAudio for the speaker and performance.now() for the clock. The
-// program runs as it does elsewhere; its waits yield to the browser
-// (Asyncify), and the page's key events reach it between them.
+// events, WebAudio for the speaker, performance.now() for the clock and
+// localStorage for the journal. The program runs as it does elsewhere; its
+// waits yield to the browser (Asyncify), and the page's key events reach it
+// between them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/key_buffer.h"
+#include "platform/key_script.h"
 #include "platform/picture_scaler.h"
 #include "platform/random.h"
 #include "platform/shown_platform.h"
@@ -29,10 +31,17 @@ public:
     void waitingForKey(bool waiting) override;
     bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
-    // The page keeps no journal yet.
-    std::vector<ResumedKey> takeResumedKeys() override { return {}; }
-    void journalKey(const Key&, int) override {}
-    void endJournal() override {}
+    // The journal lives in the page's localStorage (web_journal.h), stored
+    // at most once a second while keys come, and when the page is hidden or
+    // left (flushJournal).
+    std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
+    void journalKey(const Key& key, int viewPasses) override;
+    // After the file was offered for download, what waits is stored and the
+    // journal kept: the page removes it once the file is downloaded. After
+    // Escape it goes now.
+    void endJournal() override;
+    // Stores what waits now.
+    void flushJournal();
 
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;
@@ -69,6 +78,7 @@ private:
     std::int64_t micros() const;
     void present();
     void sleepUntil(std::int64_t until);
+    void keepJournal();
 
     std::vector<std::uint32_t> source_;  // the picture in the canvas's byte order
     PictureScaler scaler_;
@@ -82,6 +92,14 @@ private:
     bool keyTaken_ = false;
     RandomSequence random_;
     std::string rows_;  // the last textRows()
+
+    bool journalOn_ = false;       // the page keeps a journal, and the application is unfinished
+    bool journalFailing_ = false;  // the last store was refused, and the page told
+    bool fileOffered_ = false;
+    JournalText journalKeys_;              // keys not yet stored
+    std::string journalStored_;            // what the storage holds, or is to hold
+    std::int64_t journalFirstMicros_ = 0;  // when the oldest key not yet stored came
+    std::vector<ResumedKey> resumed_;
 };
 
 }  // namespace velm

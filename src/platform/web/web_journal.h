@@ -1,0 +1,31 @@
+// The journal of an unfinished application in a web page: the file
+// journal's text (journal.h), kept under one name in the page's
+// localStorage, so a reload, a closed tab or a discarded background tab
+// loses at most the last second of typing. What the page's storage held is
+// judged here, in plain code; web_platform.cpp does the storing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "state/platform.h"
+
+namespace velm {
+
+inline constexpr char kPageJournalName[] = "velmapp.unfinished";
+// A journal the page cannot use goes aside under this name (.2, .3 ..
+// behind it when taken), never deleted.
+inline constexpr char kPageJournalAsideName[] = "velmapp.unfinished.bad";
+
+// What the page makes of the journal its storage holds at the start: its
+// `text`, read only when its `bytes` are at most kJournalLimitBytes.
+struct StoredJournal {
+    std::vector<ResumedKey> keys;  // to resume
+    std::string keep;              // what the journal holds from now on
+    bool setAside = false;         // the text as it was goes aside first
+    std::string note;              // for the page to show; "" when all is well
+};
+StoredJournal JudgeStoredJournal(const std::string& text, std::size_t bytes);
+
+}  // namespace velm

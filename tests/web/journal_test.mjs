@@ -1,0 +1,254 @@
+// The journal of an unfinished application in the page's localStorage, in
+// headless Chromium against the headless driver: a reload resumes it, start
+// anew and Escape remove it, a journal the page cannot use is kept aside.
+//   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launch, open, serve, urlOf} from './harness.mjs';
+import {parseKeyScript, typeKeys} from './key_script.mjs';
+import {decodePng} from './png.mjs';
+
+const [webDir, driver] = process.argv.slice(2).map((p) => path.resolve(p));
+const here = path.dirname(new URL(import.meta.url).pathname);
+const kJournal = 'velmapp.unfinished';
+const kAside = 'velmapp.unfinished.bad';
+
+let server, url;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velm-journal-test-'));
+before(async () => {
+  server = await serve(webDir);
+  url = urlOf(server);
+});
+after(() => {
+  server.close();
+  fs.rmSync(scratch, {recursive: true, force: true});
+});
+
+function runDriver(name, keys, extra = []) {
+  const dir = path.join(scratch, name);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
+  const stdout = execFileSync(driver, ['--keys', 'keys.txt', ...extra], {cwd: dir, encoding: 'utf8'});
+  return {dir, stdout};
+}
+
+// The driver's capture `wait TICKS shot NAME` as RGBA, base64.
+function driverPicture(name, ticks) {
+  const expected = runDriver(name, `wait ${ticks} shot ${name} Esc`, ['--shots', '.']);
+  return decodePng(fs.readFileSync(path.join(expected.dir, `${name}.png`))).rgba.toString('base64');
+}
+
+// Runs in the page: notes when a picture equal to `pixels` (RGBA, base64) is shown.
+function watchFor(pixels) {
+  const expected = Uint8Array.from(atob(pixels), (c) => c.charCodeAt(0));
+  window.Module = {
+    matched: false,
+    onFrame(frame) {
+      if (!this.matched && frame.width === 320 && frame.height === 200)
+        this.matched = frame.source.every((v, i) => v === expected[i]);
+    },
+  };
+}
+
+async function withBrowser(body) {
+  const browser = await launch();
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+function pageErrors(page) {
+  return page.errors.filter((e) => !/favicon/.test(e));
+}
+
+function stored(page, name = kJournal) {
+  return page.evaluate((n) => localStorage.getItem(n), name);
+}
+
+// What the start card offers, and the status line under the picture.
+function offer(page) {
+  return page.evaluate(() => ({
+    card: document.getElementById('card-text').textContent,
+    anew: !document.getElementById('start-anew').hidden,
+    status: document.getElementById('status').textContent,
+  }));
+}
+
+const kStart = 'press a key or click to start';
+const kContinue = 'continue your application';
+
+// A reload as the applicant makes it: leaving a running program asks first,
+// and they say yes.
+async function reload(page) {
+  const yes = (dialog) => dialog.accept();
+  page.on('dialog', yes);
+  await page.reload();
+  page.off('dialog', yes);
+  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+}
+
+async function startWith(page, start) {
+  await start();
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
+}
+
+async function escape(page) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
+}
+
+test('reloaded mid-essay and continued: the download is the driver\'s file of the same keys', async () => {
+  const keys = fs.readFileSync(path.join(here, 'application.keys'), 'utf8');
+  const expected = runDriver('application', keys);
+  const expectedFile = fs.readFileSync(path.join(expected.dir, 'velm-ab.app'));
+  const presses = parseKeyScript(keys);
+  // Both halfway through the essay's first line.
+  const early = presses.length - 60, late = presses.length - 30;
+
+  await withBrowser(async (browser) => {
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads);
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const page = await open(browser, url);
+    const first = await offer(page);
+    assert.deepEqual([first.card, first.anew], [kStart, false]);
+    await startWith(page, () => page.keyboard.press('Space'));
+    await typeKeys(page, presses.slice(0, early));
+    // Stored while the page stays in view: within about a second of the keys.
+    let keptKeys = 0;
+    for (let waited = 0; waited < 5000 && keptKeys < early; waited += 100) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      keptKeys = parseKeyScript((await stored(page)) ?? '').length;
+    }
+    assert.equal(keptKeys, early);
+    assert.equal(await page.evaluate(() => document.visibilityState), 'visible');
+
+    // Reloaded as soon as the program took the keys: the last of them are
+    // stored as the page goes.
+    await typeKeys(page, presses.slice(early, late));
+    await page.waitForFunction(() => Module.keysWaiting() === 0);
+    await reload(page);
+    assert.equal(parseKeyScript(await stored(page)).length, late);
+    const {card, anew} = await offer(page);
+    assert.deepEqual({card, anew}, {card: kContinue, anew: true});
+
+    await startWith(page, () => page.keyboard.press('Space'));
+    await typeKeys(page, presses.slice(late, -1));
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'press a key',
+                               {timeout: 90000});
+    await typeKeys(page, presses.slice(-1));
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 90000});
+    assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    // Offered but not yet downloaded: a reload now would still find the answers.
+    assert.notEqual(await stored(page), null);
+
+    const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+      if (e.state === 'completed') resolve(e);
+    }));
+    await page.click('#download');
+    await done;
+    assert.ok(fs.readFileSync(path.join(downloads, 'velm-ab.app')).equals(expectedFile),
+              'the downloaded file differs from the driver\'s');
+    assert.equal(await stored(page), null);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+test('start anew discards the journal: form 1 is empty, as the driver shows it after the intro', async () => {
+  const expected = driverPicture('rain', 111 + 80 + 100);
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url, watchFor, expected);
+    await page.evaluate((name) => localStorage.setItem(name, 'Tab "ab" Tab "john doe"\n'), kJournal);
+    await reload(page);
+    const {card, anew} = await offer(page);
+    assert.deepEqual({card, anew}, {card: kContinue, anew: true});
+    await startWith(page, () => page.click('#start-anew'));
+    assert.equal(await stored(page), null);
+    assert.equal(await page.evaluate(() => document.getElementById('start-anew').hidden), true);
+    await page.waitForFunction(() => Module.matched, {timeout: 40000});
+    await escape(page);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+test('Escape gives the resumed application up: the journal goes', async () => {
+  const expected = runDriver('escape', 'Tab "ab" Esc');
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url);
+    await page.evaluate((name) => localStorage.setItem(name, 'Tab "ab"\n'), kJournal);
+    await reload(page);
+    await startWith(page, () => page.keyboard.press('Space'));
+    // The resumed keys moved the focus to the initials.
+    await page.waitForFunction(() => JSON.parse(Module.formState() || '{}').form === 1, {timeout: 30000});
+    assert.equal(JSON.parse(await page.evaluate(() => Module.formState())).focus, 2);
+    assert.notEqual(await stored(page), null);
+    await escape(page);
+    assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    assert.equal(await stored(page), null);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+// One after the other in one page, so that each one aside finds the name
+// before it taken.
+test('a journal the page cannot use never blocks the start: kept aside, the good part resumed', async () => {
+  const cases = [
+    {name: 'garbage', text: 'xyzzy "ab" Tab\n', aside: kAside, keep: null, resumes: false,
+     note: /cannot be read \(line 1: unknown token: xyzzy\): a new application starts/},
+    {name: 'cut short in a text', text: 'Tab "ab" Tab\n"jo', aside: `${kAside}.2`, keep: 'Tab "ab" Tab\n', resumes: true,
+     note: /end of .* cannot be read \(line 2: unclosed string: "jo\): the application goes on/},
+    {name: 'larger than 2 MiB', text: null, aside: `${kAside}.3`, keep: null, resumes: false,
+     note: /larger than 2 MiB: a new application starts/},
+  ];
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url);
+    for (const c of cases) {
+      await page.evaluate((name, text) => localStorage.setItem(name, text ?? 'Tab '.repeat(600000)), kJournal, c.text);
+      const text = await stored(page);
+      await reload(page);
+      const seen = await offer(page);
+      assert.equal(seen.card, c.resumes ? kContinue : kStart, c.name);
+      assert.equal(seen.anew, c.resumes, c.name);
+      assert.match(seen.status, c.note, c.name);
+      assert.equal(await stored(page), c.keep, c.name);
+      assert.ok((await stored(page, c.aside)) === text, `${c.name}: not kept aside whole`);
+    }
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+test('without a storage, or with a full one, the program runs on and the page says so once', async () => {
+  const setups = [
+    {name: 'no storage', note: /keeps no journal/, setup: () => {
+      Object.defineProperty(window, 'localStorage', {get() {
+        throw new DOMException('blocked', 'SecurityError');
+      }});
+    }},
+    {name: 'a full storage', note: /refuses the journal/, setup: () => {
+      Storage.prototype.setItem = function() {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    }},
+  ];
+  await withBrowser(async (browser) => {
+    for (const s of setups) {
+      const page = await open(browser, url, s.setup);
+      await startWith(page, () => page.keyboard.press('Space'));
+      await typeKeys(page, parseKeyScript('Tab "ab"'));
+      await page.waitForFunction((note) => new RegExp(note).test(document.getElementById('status').textContent),
+                                 {timeout: 10000}, s.note.source);
+      await escape(page);
+      assert.equal(JSON.stringify(await page.evaluate(() => Module.textRows())).includes('aborted.'), true, s.name);
+      assert.deepEqual(pageErrors(page), [], s.name);
+      await page.close();
+    }
+  });
+});

@@ -3,7 +3,7 @@
 //   node help_test.mjs WEB_DIR
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {after, afterEach, before, test} from 'node:test';
 
 import {launch, open, serve, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
@@ -15,6 +15,15 @@ before(async () => {
   server = await serve(webDir);
   browser = await launch();
 });
+// The page keeps an unfinished application in its storage: each test starts
+// with none, as a first visit does.
+afterEach(async () => {
+  const page = await browser.newPage();
+  await page.goto(urlOf(server));
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
 after(async () => {
   await browser.close();
   server.close();

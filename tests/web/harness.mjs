@@ -1,6 +1,7 @@
 // Shared set-up of the web tests: a static server for build/web, headless
 // Chromium through puppeteer-core, and the page's hooks.
 import {spawn} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -118,4 +119,17 @@ export async function open(browser, url, setup = () => {}, arg = null, {prepare 
 
 export async function state(page) {
   return page.evaluate(() => document.body.dataset.state);
+}
+
+// The headless driver run on `keys` in a directory of its own under
+// `scratch`: its output, the directory (with its files) and its tones.
+export function runDriverIn(driver, scratch, name, keys, extra = []) {
+  const dir = path.join(scratch, name);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
+  const stdout = execFileSync(driver, ['--keys', 'keys.txt', '--tones', 'tones.txt', ...extra],
+                              {cwd: dir, encoding: 'utf8'});
+  const tones = fs.readFileSync(path.join(dir, 'tones.txt'), 'utf8').trim().split('\n').filter(Boolean)
+                    .map((line) => line.split(' ').map(Number));
+  return {dir, stdout, tones};
 }

@@ -3,13 +3,12 @@
 // anew and Escape remove it, a journal the page cannot use is kept aside.
 //   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -30,11 +29,7 @@ after(() => {
 });
 
 function runDriver(name, keys, extra = []) {
-  const dir = path.join(scratch, name);
-  fs.mkdirSync(dir);
-  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
-  const stdout = execFileSync(driver, ['--keys', 'keys.txt', ...extra], {cwd: dir, encoding: 'utf8'});
-  return {dir, stdout};
+  return runDriverIn(driver, scratch, name, keys, extra);
 }
 
 // The driver's capture `wait TICKS shot NAME` as RGBA, base64.

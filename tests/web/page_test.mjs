@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {launch, open, serve, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -25,11 +25,7 @@ after(() => fs.rmSync(scratch, {recursive: true, force: true}));
 
 // The headless driver in a directory of its own.
 function runDriver(name, keys, extra = []) {
-  const dir = path.join(scratch, name);
-  fs.mkdirSync(dir);
-  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
-  const stdout = execFileSync(driver, ['--keys', 'keys.txt', ...extra], {cwd: dir, encoding: 'utf8'});
-  return {dir, stdout};
+  return runDriverIn(driver, scratch, name, keys, extra);
 }
 
 // A server of the test's own, which it can take away: the network gone, for the page.

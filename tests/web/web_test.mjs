@@ -2,13 +2,12 @@
 // keys give the same application file, text screen, intro picture and tones.
 //   node web_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, serveCompressed, state, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, serveCompressed, state, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -29,14 +28,7 @@ after(() => {
 
 // The headless driver in a directory of its own: its output, files and tones.
 function runDriver(name, keys, extra = []) {
-  const dir = path.join(scratch, name);
-  fs.mkdirSync(dir);
-  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
-  const stdout = execFileSync(driver, ['--keys', 'keys.txt', '--tones', 'tones.txt', ...extra],
-                              {cwd: dir, encoding: 'utf8'});
-  const tones = fs.readFileSync(path.join(dir, 'tones.txt'), 'utf8').trim().split('\n').filter(Boolean)
-                    .map((line) => line.split(' ').map(Number));
-  return {dir, stdout, tones};
+  return runDriverIn(driver, scratch, name, keys, extra);
 }
 
 async function withBrowser(body) {

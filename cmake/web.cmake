@@ -20,19 +20,26 @@ target_link_options(velmapp-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=[callMain,UTF8ToString])
-# The page's description of the focus runs once a key, never throws and
-# catches nothing: compiled for size, without the landing pads that
-# Emscripten's exceptions add to every call (a few kilobytes of the page).
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main_web.cpp ${CMAKE_SOURCE_DIR}/src/ui/control_description.cpp
-                            PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")
-# The journal's reading and writing and the rest of the machine throw nothing
-# either, and no exception of the program passes through them: without
-# exceptions they carry none of the cleanup code that makes Asyncify
-# instrument them.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/key_script.cpp
-                            ${CMAKE_SOURCE_DIR}/src/platform/web/web_journal.cpp
-                            ${CMAKE_SOURCE_DIR}/src/platform/web/web_platform.cpp
-                            PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+# In the browser an exception is thrown in two places only: ProgramExit, from
+# the end of the finish to RunProgram, and OutOfData, inside the form script
+# parser (a close is never requested there, so no CloseRequest is thrown).
+# Every file that none of them passes through is built without exceptions:
+# without the landing pads they add to every call, and with far less for
+# Asyncify to instrument. The files that run at every tick or frame keep
+# their loops unrolled; the rest is built smaller still. A file not named
+# here keeps exceptions.
+set(VELM_WEB_HOT gfx/screen_buffer platform/picture_scaler platform/shown_display platform/display_image
+    platform/graphics_mode ui/background_effects platform/web/web_platform)
+set(VELM_WEB_COLD app/intro app/loaders app/main_web forms/controls forms/decimal_number gfx/ansi_renderer
+    gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer platform/key_script
+    platform/text_screen platform/web/dom_keys platform/web/web_journal ui/control_description ui/event_loop
+    ui/form_painter ui/multi_line_text_box ui/text_box ui/text_box_keys ui/text_box_number)
+foreach(files VELM_WEB_HOT VELM_WEB_COLD)
+  list(TRANSFORM ${files} PREPEND ${CMAKE_SOURCE_DIR}/src/)
+  list(TRANSFORM ${files} APPEND .cpp)
+endforeach()
+set_source_files_properties(${VELM_WEB_HOT} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+set_source_files_properties(${VELM_WEB_COLD} PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")
 
 # Binaryen's size passes take another 2 % off the linked program (less than
 # 1 % once compressed) and measured no slower. Built with -Oz throughout it

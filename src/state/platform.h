@@ -103,6 +103,11 @@ public:
     // Browser: always false (a closed page takes the program with it);
     // headless: only from the tick a test names.
     virtual bool closeRequested() = 0;
+    // Takes what happened outside the program without waiting (a close, a
+    // signal, the page hidden), for work that runs for long between waits:
+    // the resume of a journal calls it once a tick. Window: its events;
+    // browser: yields to the page; headless: nothing.
+    virtual void lookOutside() {}
 
     // A square wave of `frequency` Hz from the start of the tick it is called
     // in (tones called in one tick follow each other). Headless: a log.

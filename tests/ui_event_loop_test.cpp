@@ -14,6 +14,7 @@
 #include "forms/form_script_parser.h"
 #include "test_machine.h"
 #include "ui/event_loop.h"
+#include "ui/form_painter.h"
 
 namespace velm {
 namespace {
@@ -237,6 +238,45 @@ TEST(EventLoop, FormChangeFallsBackToTheLowestControlOfTheForm) {
         EXPECT_EQ(app.currentForm, 2);
         EXPECT_EQ(app.focusNumber, 7) << "entry " << stale;
         EXPECT_EQ(app.blink.blinkControl, 7);
+    }
+}
+
+// A paste may carry a one-row box's text past its frame; once the text is
+// shorter, the strip right of the frame shows what a repaint of the form
+// shows there: no stale text or caret, and the labels it covered back.
+TEST(EventLoop, TheStripRightOfAOneRowBoxFollowsItsText) {
+    struct Case {
+        std::string before, after;  // the strip is inked after `before`
+        int box;
+    };
+    const std::string thirty = R"("abcdefghijklmnopqrstuvwxyz0123" )";
+    const Case cases[] = {
+        {thirty + "S-Home C-c End C-v ", "BS BS", 1},
+        // Box 2's label "initials: [    ]" closes right of its frame.
+        {R"("abcdefgh" S-Home C-c Tab C-v )", "BS BS BS BS BS", 2},
+        {kToForm2 + R"(Tab Tab Tab Tab Tab Tab Tab "-2000000000.5" S-Home C-x S-Tab C-v )", "Tab", 7},
+    };
+    for (const Case& c : cases) {
+        const auto strip = [&](const Session& run) {
+            const TextBox& b = run.app.forms.textBoxes[static_cast<std::size_t>(c.box)];
+            std::vector<std::uint8_t> pixels;
+            for (int y = b.y; y < b.y + 10; ++y)
+                for (int x = b.x + 6 * b.width + 3; x < kScreenWidth; ++x)
+                    pixels.push_back(run.app.formBuffer.at(x, y));
+            return pixels;
+        };
+        Session inked(c.before);
+        ASSERT_TRUE(inked.stopped);
+        const std::vector<std::uint8_t> past = strip(inked);
+        ASSERT_NE(std::count(past.begin(), past.end(), 0), static_cast<long>(past.size())) << c.before;
+
+        Session run(c.before + c.after);
+        ASSERT_TRUE(run.stopped);
+        Session repainted(c.before + c.after);
+        ClearBuffer(repainted.app.formBuffer);
+        PaintForm(repainted.app.assets, repainted.app.forms, repainted.app.currentForm,
+                  repainted.app.formBuffer);
+        EXPECT_EQ(strip(run), strip(repainted)) << c.before << c.after;
     }
 }
 

@@ -65,6 +65,9 @@ struct TextBox {
     std::int16_t topLine = 0;
     std::int16_t redraw = 0;
     TextBoxLayout layout;
+    // The rightmost column a one-row box's last drawing inked right of its
+    // frame (a paste may carry the text past it); 0 when none.
+    std::int16_t inkRight = 0;
 };
 
 struct CheckBox {

@@ -46,11 +46,30 @@ const std::string& LongTextOf(const FormTables& forms, int i) {
     return Entry(forms.longTexts, i);
 }
 
+// What a longer text inked right of a one-row box's frame goes before the
+// box is drawn again, and the labels there come back, as a repaint of the
+// form would leave the strip.
+void ClearPastFrame(App& app, TextBox& b) {
+    if (b.height != 0 || b.inkRight == 0) return;
+    const int left = FrameRight(b) + 1;
+    const auto bottom = static_cast<std::int16_t>(b.y + 10);
+    FillRect(app.formBuffer, static_cast<std::int16_t>(left), b.y, b.inkRight, bottom, 0);
+    const FormTables& f = app.forms;
+    for (int i = 1; i <= f.labelCount; ++i) {
+        const Label& l = Entry(f.labels, i);
+        const int width = 6 * static_cast<int>(l.caption.trimmed().size());
+        if (l.form == b.form && l.y + 7 > b.y && l.y < bottom && l.x + width > left && l.x <= b.inkRight)
+            DrawText(app.assets.textFont, app.formBuffer, l.caption.view(), l.x, l.y, l.colour);
+    }
+    b.inkRight = 0;
+}
+
 void DrawFocused(App& app, ControlNumber n, ControlKind kind, int phase) {
     const int i = IndexInKind(app.forms, n);
     const Assets& a = app.assets;
     switch (kind) {
         case kTextBoxKind:
+            ClearPastFrame(app, BoxAt(app.forms, i));
             DrawFocusedTextBox(a.textFont, app.formBuffer, BoxAt(app.forms, i), LongTextOf(app.forms, i),
                                phase);
             break;
@@ -69,6 +88,7 @@ void DrawUnfocused(App& app, ControlNumber n) {
     const Assets& a = app.assets;
     switch (KindOfControl(app.forms, n)) {
         case kTextBoxKind:
+            ClearPastFrame(app, BoxAt(app.forms, i));
             DrawTextBox(a.textFont, app.formBuffer, BoxAt(app.forms, i), LongTextOf(app.forms, i));
             break;
         case kPictureKind: DrawPicture(a.imageStore, app.formBuffer, Entry(app.forms.pictures, i)); break;
@@ -95,7 +115,7 @@ void PaintForm(const Assets& assets, FormTables& f, int form, ScreenBuffer& buff
         if (l.form == form) DrawText(font, buffer, l.caption.view(), l.x, l.y, l.colour);
     }
     for (int i = 1; i <= f.textBoxCount; ++i) {
-        const TextBox& t = Entry(f.textBoxes, i);
+        TextBox& t = Entry(f.textBoxes, i);
         if (t.form != form) continue;
         if (t.height != 0) {
             DrawTextBox(font, buffer, BoxAt(f, i), LongTextOf(f, i));
@@ -106,6 +126,7 @@ void PaintForm(const Assets& assets, FormTables& f, int form, ScreenBuffer& buff
                   static_cast<std::int16_t>(t.y + 10), font.colours[t.colour]);
         DrawText(font, buffer, t.text.view(), static_cast<std::int16_t>(t.x + 2),
                  static_cast<std::int16_t>(t.y + 2), t.colour);
+        NoteInkRight(t, false);
     }
     for (int i = 1; i <= f.pictureCount; ++i) {
         const Picture& p = Entry(f.pictures, i);

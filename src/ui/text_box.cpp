@@ -10,13 +10,27 @@ namespace {
 
 // The cleared field and its frame.
 void DrawEmptyBox(const TextFont& font, ScreenBuffer& buffer, const TextBox& b) {
-    const auto right = I16(b.x + 6 * b.width + 2);
+    const auto right = I16(FrameRight(b));
     const auto bottom = I16(b.y + 10);
     FillRect(buffer, b.x, b.y, right, bottom, 0);
     DrawFrame(buffer, b.x, b.y, right, bottom, font.colours[b.colour]);
 }
 
 }  // namespace
+
+int FrameRight(const TextBox& b) {
+    return b.x + 6 * b.width + 2;
+}
+
+void NoteInkRight(TextBox& b, bool caretShown) {
+    const int s = b.selstart;
+    // The last cell's ink ends a column before its gap; the caret stands in
+    // the gap before cell s.
+    int ink = b.x + 6 * TrimmedLength(b.text.view());
+    if (caretShown) ink = std::max(ink, b.x + 1 + 6 * s);
+    ink = std::min(ink, kScreenWidth - 1);
+    b.inkRight = I16(ink > FrameRight(b) ? ink : 0);
+}
 
 void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText) {
     if (b.height != 0) {
@@ -25,6 +39,7 @@ void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::st
     }
     DrawEmptyBox(font, buffer, b);
     DrawText(font, buffer, b.text.view(), I16(b.x + 2), I16(b.y + 2), b.colour);
+    NoteInkRight(b, false);
 }
 
 void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText,
@@ -34,6 +49,7 @@ void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, 
         return;
     }
     DrawEmptyBox(font, buffer, b);
+    NoteInkRight(b, b.sellength == 0);
     const std::string_view text = b.text.view();
     const int s = b.selstart;
     const int l = b.sellength;

@@ -32,5 +32,10 @@ void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::
 // Phase 1 shows the caret, phase 0 hides it; a selection shows in both.
 void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view longText,
                         int phase);
+// The column of a one-row box's frame on the right.
+int FrameRight(const TextBox& box);
+// Records in `inkRight` how far right of its frame a drawing of the one-row
+// box inks, its caret included when `caretShown`.
+void NoteInkRight(TextBox& box, bool caretShown);
 
 }  // namespace velm

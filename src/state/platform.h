@@ -67,6 +67,12 @@ public:
     // picture alone does not. Window: its title; browser: the page's status
     // line; headless: a record for tests.
     virtual void waitingForKey(bool waiting) = 0;
+    // What the help beside the picture says now, in UTF-8: the focused
+    // control and what it takes, why a key was just refused, that the
+    // program waits for a key, where the application file went. Called when
+    // it changes; "" says nothing. Window: its help strip; headless: the
+    // help log (--help-log); browser: the page's status line.
+    virtual void showHelp(std::string_view /*utf8*/) {}
     // True when the next key is to be dispatched without waiting for a tick:
     // an Escape waits behind it, and must not wait for every key before it.
     // Headless: only when a test asks, so that a script keeps its timeline.

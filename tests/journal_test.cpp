@@ -4,6 +4,7 @@
 #include "platform/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "app/startup.h"
 #include "child_process.h"
+#include "output/application_file.h"
 #include "scratch_directory.h"
 #include "test_machine.h"
 
@@ -33,6 +35,14 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// A journal as the program leaves one: its header, then `keys`; mode 0600.
+void WriteJournal(const fs::path& path, const std::string& keys) {
+    WriteFile(path, kJournalHeader + keys);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+const std::string kHeader = kJournalHeader;
 
 int ModeOf(const fs::path& path) {
     struct stat info {};
@@ -170,7 +180,7 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
 
     Session closed("Tab \"x\" wait 500 Tab", journal(), false, 300);
     EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.");
-    EXPECT_EQ(ReadFile(journal()), "Tab \"x\"\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "Tab \"x\"\n");
     EXPECT_EQ(ModeOf(journal()), 0600);
     EXPECT_EQ(ModeOf(journal().parent_path()), 0700);
     EXPECT_EQ(ModeOf(journal().parent_path().parent_path()), 0700);
@@ -226,15 +236,15 @@ TEST_F(JournalRun, KeysReachTheDiskWithinASecond) {
     AddToJournal(j, Key{"A", true, false}, 1);
     AddToJournal(j, CharKey('\t'), 3);
     KeepJournal(j);
-    EXPECT_EQ(ReadFile(journal()), "");
+    EXPECT_EQ(ReadFile(journal()), kHeader);
     j.firstPending -= std::chrono::seconds(1);
     KeepJournal(j);
-    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"a\" S-\"A\" wait 2 Tab\n");
     AddToJournal(j, CharKey('b'), 0);
     KeepJournal(j);
-    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"a\" S-\"A\" wait 2 Tab\n");
     CloseJournal(j);
-    EXPECT_EQ(ReadFile(journal()), "\"a\" S-\"A\" wait 2 Tab\n\"b\"\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"a\" S-\"A\" wait 2 Tab\n\"b\"\n");
 }
 
 // One run at a time: a second one beside it keeps no journal, and leaves the
@@ -247,10 +257,16 @@ TEST_F(JournalRun, ASecondRunKeepsNone) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(OpenJournal(second, journal(), true, "test").empty());
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("kept by another run"), std::string::npos);
+    EXPECT_EQ(second.problem, "another run of the program keeps the journal");
     AddToJournal(second, CharKey('b'), 0);
+    ::testing::internal::CaptureStderr();
     CloseJournal(second);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "test: the journal could not keep the answers (another run of the program keeps the journal): a new "
+        "start cannot resume them\n");
     CloseJournal(first);
-    EXPECT_EQ(ReadFile(journal()), "\"a\"\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"a\"\n");
 }
 
 // What stands at the journal's place, and what the start makes of it: the
@@ -289,78 +305,308 @@ TEST_P(BadJournal, NeverStopsTheStart) {
         EXPECT_EQ(ReadFile(path.string() + ".bad"), original) << "kept whole";
     }
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "a journal to go on with";
-    EXPECT_EQ(ReadFile(path), c.goesOnWith);
+    EXPECT_EQ(ReadFile(path), kHeader + c.goesOnWith);
     EXPECT_EQ(ModeOf(path), 0600);
+    EXPECT_EQ(j.problem, "");
     AddToJournal(j, CharKey('z'), 0);
     CloseJournal(j);
-    EXPECT_EQ(ReadFile(path), c.goesOnWith + "\"z\"\n");
-    if (fs::exists(dir_ / "elsewhere.keys")) {
-        EXPECT_EQ(ReadFile(dir_ / "elsewhere.keys"), "Tab") << "not followed";
-    }
+    EXPECT_EQ(ReadFile(path), kHeader + c.goesOnWith + "\"z\"\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadJournal,
     ::testing::Values(
         BadCase{
-            "CutInAToken", [](const fs::path& p) { WriteFile(p, "\"abc\" Tab\n\"de"); }, 4,
-            "ends in what cannot be read (line 2: unclosed string: \"de): resumed the application before it",
+            "CutInAToken", [](const fs::path& p) { WriteJournal(p, "\"abc\" Tab\n\"de"); }, 4,
+            "ends in what cannot be read (line 3: unclosed string: \"de): resumed the application before it",
             "\"abc\" Tab\n"},
-        BadCase{"UnknownTokenAtTheEnd", [](const fs::path& p) { WriteFile(p, "Tab Tab Bogus Tab"); }, 2,
-                "(line 1: unknown token: Bogus)", "Tab Tab\n"},
+        // What a full disk leaves: C-Home cut to C-H, which would be Backspace.
+        BadCase{"CutAfterAToken", [](const fs::path& p) { WriteJournal(p, "\"neo rider\" C-H"); }, 9,
+                "(line 2: cut short: C-H)", "\"neo rider\"\n"},
+        BadCase{"UnknownTokenAtTheEnd", [](const fs::path& p) { WriteJournal(p, "Tab Tab Bogus Tab\n"); }, 2,
+                "(line 2: unknown token: Bogus)", "Tab Tab\n"},
+        BadCase{"AnEscape", [](const fs::path& p) { WriteJournal(p, "\"ab\" Esc Tab\n"); }, 2,
+                "(line 2: a journal holds no Escape: Esc)", "\"ab\"\n"},
         BadCase{"Garbage",
                 [](const fs::path& p) {
-                    WriteFile(p,
-                              "\x7f"
-                              "ELF\x01\x02\x03 garbage");
+                    WriteJournal(p,
+                                 "\x7f"
+                                 "ELF\x01\x02\x03 garbage");
                 },
-                0, "cannot be read (line 1: unknown token: ", ""},
-        BadCase{"NotUtf8", [](const fs::path& p) { WriteFile(p, "\"\xff\xfe\""); }, 0, "not UTF-8", ""},
-        BadCase{"Huge", [](const fs::path& p) { WriteFile(p, Repeat("Tab", 2500000)); }, 0,
-                "is larger than 2 MiB: a new application starts", ""},
-        BadCase{"ADirectory", [](const fs::path& p) { fs::create_directory(p); }, 0,
-                "is a directory: a new application starts", ""},
-        BadCase{"ASymbolicLink",
-                [](const fs::path& p) {
-                    WriteFile(p.parent_path() / "elsewhere.keys", "Tab");
-                    fs::create_symlink(p.parent_path() / "elsewhere.keys", p);
-                },
-                0, "is a symbolic link: a new application starts", ""},
-        BadCase{"APipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, 0, "is not a plain file", ""}),
+                0, "cannot be read (line 2: unknown token: ", ""},
+        BadCase{"NotUtf8", [](const fs::path& p) { WriteJournal(p, "\"\xff\xfe\"\n"); }, 0, "not UTF-8", ""},
+        BadCase{"Huge", [](const fs::path& p) { WriteJournal(p, Repeat("Tab", 2500000)); }, 0,
+                "is larger than 2 MiB: a new application starts", ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// What is not this user's own journal is left as it is, and the run keeps
+// none: a journal the user named must be one already, and no file that
+// another user owns, or that others may read or write, is taken for one.
+struct ForeignCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* told;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ForeignJournal : public test::InScratchDirectory<::testing::TestWithParam<ForeignCase>> {};
+
+TEST_P(ForeignJournal, IsLeftAsItIs) {
+    const ForeignCase& c = GetParam();
+    const fs::path path = dir_ / "notes.txt";
+    c.make(path);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const std::string content = fs::is_regular_file(fs::symlink_status(path)) ? ReadFile(path) : "";
+    EXPECT_EQ(ChosenJournalProblem(path), path.string() + " " + c.told);
+    Journal j;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(OpenJournal(j, path, false, "velmapp").empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velmapp: the journal " + path.string() + " " +
+                                                            c.told +
+                                                            ": it is left as it is; this run keeps none\n");
+    EXPECT_EQ(j.problem, "the journal " + path.string() + " " + c.told);
+    AddToJournal(j, CharKey('z'), 0);
+    ::testing::internal::CaptureStderr();
+    CloseJournal(j);
+    ::testing::internal::GetCapturedStderr();
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    if (!content.empty()) {
+        EXPECT_EQ(ReadFile(path), content);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".bad")));
+    if (fs::exists(dir_ / "elsewhere.keys")) {
+        EXPECT_EQ(ReadFile(dir_ / "elsewhere.keys"), kHeader + "Tab\n") << "not followed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignJournal,
+    ::testing::Values(
+        ForeignCase{"NotAJournal",
+                    [](const fs::path& p) {
+                        WriteFile(p, "Tab Tab\n");  // a key script, or anything else
+                        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+                    },
+                    "is not a journal: its first line is not \"# velmapp journal 1\""},
+        ForeignCase{"ReadableByOthers",
+                    [](const fs::path& p) {
+                        WriteJournal(p, "Tab\n");
+                        fs::permissions(p, fs::perms::group_read | fs::perms::others_read,
+                                        fs::perm_options::add);
+                    },
+                    "may be read or written by others (mode 0644)"},
+        ForeignCase{"WritableByOthers",
+                    [](const fs::path& p) {
+                        WriteJournal(p, "Tab\n");
+                        fs::permissions(p, fs::perms::others_write, fs::perm_options::add);
+                    },
+                    "may be read or written by others (mode 0602)"},
+        ForeignCase{"ADirectory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory"},
+        ForeignCase{"ASymbolicLink",
+                    [](const fs::path& p) {
+                        WriteJournal(p.parent_path() / "elsewhere.keys", "Tab\n");
+                        fs::create_symlink(p.parent_path() / "elsewhere.keys", p);
+                    },
+                    "is a symbolic link"},
+        ForeignCase{"APipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "is not a plain file"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A journal planted by another user, in a directory all may write into: as
+// the owner of the directory or as anyone else, the run leaves it alone.
+TEST_F(JournalRun, AnotherUsersJournalIsLeftAlone) {
+    const auto user = test::OrdinaryUser();
+    if (!user || ::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    fs::permissions(dir_, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path path = dir_ / "unfinished.keys";
+    WriteJournal(path, "\"planted\" Tab\n");
+    ASSERT_EQ(::chown(path.c_str(), user->uid, user->gid), 0);
+    for (const int mode : {0600, 0666}) {
+        ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+        EXPECT_EQ(ChosenJournalProblem(path), path.string() + " belongs to another user");
+        Journal j;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(OpenJournal(j, path, false, "velmapp", JournalPlace::Default).empty());
+        EXPECT_NE(
+            ::testing::internal::GetCapturedStderr().find("belongs to another user: it is left as it is"),
+            std::string::npos);
+        CloseJournal(j);
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(ReadFile(path), kHeader + "\"planted\" Tab\n");
+        EXPECT_FALSE(fs::exists(path.string() + ".bad"));
+    }
+}
+
+// An older version's journal, in the program's own place, has no header:
+// taken when it reads whole, and rewritten with one. Elsewhere it is not.
+TEST_F(JournalRun, AnOlderJournalInTheProgramsPlaceIsResumed) {
+    const fs::path path = dir_ / "unfinished.keys";
+    WriteFile(path, "\"neo\" Tab\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    Journal j;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenJournal(j, path, false, "velmapp", JournalPlace::Default).size(), 4u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velmapp: resumed an unfinished application from " + path.string() + "\n");
+    EXPECT_EQ(ReadFile(path), kHeader + "\"neo\" Tab\n");
+    AddToJournal(j, CharKey('z'), 0);
+    CloseJournal(j);
+    EXPECT_EQ(ReadFile(path), kHeader + "\"neo\" Tab\n\"z\"\n");
+    EXPECT_EQ(ModeOf(path), 0600);
+
+    WriteFile(path, "\"neo\" Tab Bogus\n");  // what does not read whole goes aside
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenJournal(j, path, false, "velmapp", JournalPlace::Default).size(), 4u);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("unknown token: Bogus"), std::string::npos);
+    CloseJournal(j);
+    EXPECT_EQ(ReadFile(path.string() + ".bad"), "\"neo\" Tab Bogus\n");
+    EXPECT_EQ(ReadFile(path), kHeader + "\"neo\" Tab\n");
+}
+
+// A journal only its owner may read is resumed, and the run goes on in a
+// copy it can write, which takes its place.
+TEST_F(JournalRun, AReadOnlyJournalIsResumedInACopy) {
+    const fs::path path = dir_ / "unfinished.keys";
+    WriteJournal(path, "\"neo\" Tab\n");
+    fs::permissions(path, fs::perms::owner_read);
+    const auto resume = [&] {
+        Journal j;
+        const std::size_t keys = OpenJournal(j, path, false, "velmapp").size();
+        AddToJournal(j, CharKey('z'), 0);
+        CloseJournal(j);
+        return std::to_string(keys) + " " + std::to_string(ModeOf(path)) + " " +
+               std::to_string(fs::exists(path.string() + ".bad")) + " " + ReadFile(path);
+    };
+    const std::string expected = "4 384 0 " + kHeader + "\"neo\" Tab\n\"z\"\n";
+    const auto user = test::OrdinaryUser();
+    if (user && ::geteuid() == 0) {  // as its owner, without the privilege to write it anyway
+        ASSERT_EQ(::chown(dir_.c_str(), user->uid, user->gid), 0);
+        ASSERT_EQ(::chown(path.c_str(), user->uid, user->gid), 0);
+        EXPECT_EQ(test::RunInChild(resume, user), expected);
+    } else {
+        EXPECT_EQ(resume(), expected);
+    }
+}
 
 TEST_F(JournalRun, ASecondBadJournalKeepsTheFirst) {
     const fs::path path = dir_ / "unfinished.keys";
     WriteFile(path.string() + ".bad", "the first");
-    WriteFile(path, "Bogus");
+    WriteJournal(path, "Bogus\n");
     Journal j;
     ::testing::internal::CaptureStderr();
     OpenJournal(j, path, false, "velmapp");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(path.string() + ".bad.2"), std::string::npos);
     CloseJournal(j);
     EXPECT_EQ(ReadFile(path.string() + ".bad"), "the first");
-    EXPECT_EQ(ReadFile(path.string() + ".bad.2"), "Bogus");
+    EXPECT_EQ(ReadFile(path.string() + ".bad.2"), kHeader + "Bogus\n");
 }
 
-// Root reads what others may not: as an ordinary user.
-TEST_F(JournalRun, AnUnreadableJournalIsMovedAside) {
+// Root reads what others may not: as an ordinary user. What cannot be
+// opened cannot be locked, so nothing is decided about it.
+TEST_F(JournalRun, AnUnreadableJournalIsLeftAsItIs) {
     const auto user = test::OrdinaryUser();
     if (!user) GTEST_SKIP() << "no user without privilege to run as";
     ASSERT_EQ(::chown(dir_.c_str(), user->uid, user->gid), 0);
     const std::string result = test::RunInChild(
         [&] {
             const fs::path path = dir_ / "unfinished.keys";
-            WriteFile(path, "Tab");
+            WriteJournal(path, "Tab\n");
             fs::permissions(path, fs::perms::none);
             Journal j;
-            const std::vector<ResumedKey> keys = OpenJournal(j, path, false, "velmapp");
-            const bool goesOn = fs::is_regular_file(path);
+            const std::vector<ResumedKey> keys =
+                OpenJournal(j, path, false, "velmapp", JournalPlace::Default);
             CloseJournal(j);
-            return std::to_string(keys.size()) + " " + std::to_string(ModeOf(path.string() + ".bad")) + " " +
-                   std::to_string(goesOn);
+            return std::to_string(keys.size()) + " " + std::to_string(ModeOf(path)) + " " +
+                   std::to_string(fs::exists(path.string() + ".bad")) + " " + j.problem;
         },
         user);
-    EXPECT_EQ(result, "0 0 1");
+    EXPECT_EQ(result, "0 0 0 the journal " + (dir_ / "unfinished.keys").string() +
+                          " cannot be opened (Permission denied)");
+}
+
+// A directory that cannot be made is told by what kept it from being made,
+// not by its absence.
+TEST_F(JournalRun, ADirectoryThatCannotBeMadeSaysWhy) {
+    const auto user = test::OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no user without privilege to run as";
+    const fs::path path = dir_ / "state" / "velmapp" / "unfinished.keys";
+    EXPECT_EQ(test::RunInChild([&] { return JournalDirectoryProblem(path); }, user),
+              (dir_ / "state" / "velmapp").string() + ": Permission denied");
+}
+
+// Past a file-size limit (a full disk says the same): the answers are said
+// not to be kept for as long as the writes fail, and no key is lost once
+// they go through again.
+TEST_F(JournalRun, AFailingWriteIsSaidForAsLongAsItLasts) {
+    ASSERT_EQ(JournalDirectoryProblem(journal()), "");
+    const std::string typed = Repeat("neo rider, who types", 60);  // past the limit
+    const std::string result = test::RunInChild([&] {
+        Journal j;
+        OpenJournal(j, journal().string(), false, "velmapp");
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = 1024;  // above what the test itself writes
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (const char c : typed) AddToJournal(j, CharKey(c), 0);
+        ::testing::internal::CaptureStderr();
+        FlushJournal(j);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        std::string got = j.problem + " | " + told;
+        limit.rlim_cur = was;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        AddToJournal(j, CharKey('\t'), 0);
+        FlushJournal(j);
+        got += " | " + j.problem + " | " + ReadFile(journal());
+        CloseJournal(j);
+        return got;
+    });
+    EXPECT_EQ(result, "File too large | velmapp: cannot write the journal " + journal().string() +
+                          ": File too large\n |  | " + kHeader + "\"" + typed + "\"\nTab\n");
+}
+
+// A close while the journal cannot keep the answers hands them to the
+// terminal, as a file that cannot be written does, with a warning.
+TEST_F(JournalRun, ACloseWhileTheAnswersAreNotKeptPrintsThem) {
+    ASSERT_EQ(JournalDirectoryProblem(journal()), "");
+    const std::string result = test::RunInChild([&] {
+        HeadlessOptions options =
+            test::Machine::Options("\"" + Repeat("neo rider", 110) + "\" Tab \"nr\" wait 2000 Tab");
+        options.journalPath = journal().string();
+        std::string got;
+        {
+            HeadlessPlatform platform(std::move(options));
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1024;  // above what the test itself writes
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            platform.requestCloseAt(1500);  // once every key came
+            App app(platform);
+            ::testing::internal::CaptureStderr();
+            const int code = RunProgram(app);
+            got = std::to_string(code) + " | " + platform.text().rowText(18).substr(0, 24) + " | " +
+                  std::to_string(platform.unsavedFile() == ApplicationFileText(app.forms)) + " " +
+                  std::to_string(platform.unsavedFile().find("neo rider") != std::string::npos) + " | ";
+            for (const JournalProblemRecord& r : platform.journalProblems())
+                got += std::to_string(r.tick) + ":" + r.problem + " ";
+        }
+        return got + "| " + ::testing::internal::GetCapturedStderr();
+    });
+    EXPECT_EQ(
+        result,
+        "0 | velmire.appgen: aborted. | 1 1 | 1500:File too large | velmapp-headless: cannot write the "
+        "journal " +
+            journal().string() +
+            ": File too large\nvelmapp-headless: the journal could not keep the answers (File too large): a "
+            "new start cannot resume them\n");
 }
 
 }  // namespace

@@ -179,6 +179,14 @@ std::vector<Key> MachineKeys() {
     return keys;
 }
 
+// What the forms get, and so a journal keeps: every key but Escape, which
+// ends the forms instead.
+std::vector<Key> JournalKeys() {
+    std::vector<Key> keys = MachineKeys();
+    std::erase_if(keys, [](const Key& key) { return key.text == keys::kEscape; });
+    return keys;
+}
+
 TEST(KeySpelling, EveryKeyOfTheMachinesReadsBackExactly) {
     for (const Key& key : MachineKeys()) {
         const auto spelling = SpellKey(key);
@@ -191,7 +199,7 @@ TEST(KeySpelling, EveryKeyOfTheMachinesReadsBackExactly) {
 // as a journal is, in chunks taken now and then: the journal reads back the
 // same keys, and the passes as many as matter (a key always has its own).
 TEST(KeySpelling, RandomRunsReadBackAsAJournal) {
-    const std::vector<Key> all = MachineKeys();
+    const std::vector<Key> all = JournalKeys();
     std::mt19937 random(22);
     for (int run = 0; run < 200; ++run) {
         std::vector<ResumedKey> keys;
@@ -222,12 +230,12 @@ TEST(KeySpelling, RandomRunsReadBackAsAJournal) {
 }
 
 TEST(Journal, WaitsPutPassesBeforeTheNextKey) {
-    const JournalScript journal = ParseJournal("Tab \"ab\" wait 3 Tab wait 2 wait 4 \"cd\" wait 9");
+    const JournalScript journal = ParseJournal("Tab \"ab\" wait 3 Tab wait 2 wait 4 \"cd\" wait 9\n");
     ASSERT_FALSE(journal.error);
     std::vector<int> passes;
     for (const ResumedKey& k : journal.keys) passes.push_back(k.viewPasses);
     EXPECT_EQ(passes, (std::vector<int>{1, 1, 1, 4, 7, 1}));
-    EXPECT_EQ(ParseJournal("wait 2147483647 wait 2147483647 Tab").keys.at(0).viewPasses, 2147483647);
+    EXPECT_EQ(ParseJournal("wait 2147483647 wait 2147483647 Tab\n").keys.at(0).viewPasses, 2147483647);
 }
 
 // A journal cut in the middle of a token, or with what no journal holds:
@@ -249,6 +257,17 @@ TEST(Journal, KeepsTheKeysBeforeWhatItCannotRead) {
         {"Tab shot x Tab", 1, "Tab ", 1, "keys and waits only"},
         {"Tab \x01\x02\x03garbage", 1, "Tab ", 1, "unknown token"},
         {"garbage Tab", 0, "", 1, "unknown token"},
+        // A last token without its separator is a write cut short, however
+        // well it reads: C-H was C-Home, F1 may be F12.
+        {"\"neo rider\" C-H", 9, "\"neo rider\" ", 1, "cut short"},
+        {"Tab\nF1", 1, "Tab\n", 2, "cut short"},
+        {"Tab wait 1", 1, "Tab ", 1, "cut short"},
+        {"Tab \"ab\"", 1, "Tab ", 1, "cut short"},
+        {"Tab \"ab\"\"cd\" ", 1, "Tab ", 1, "no space after it"},
+        // An Escape is never obeyed from a journal, however it is spelt.
+        {"Tab Esc Tab\n", 1, "Tab ", 1, "no Escape"},
+        {"Tab S-C-Esc\n", 1, "Tab ", 1, "no Escape"},
+        {"Tab \"ab\u2190\"\n", 1, "Tab ", 1, "no Escape"},  // the picture of code 27
     };
     for (const auto& c : cases) {
         const JournalScript journal = ParseJournal(c.text);
@@ -258,11 +277,43 @@ TEST(Journal, KeepsTheKeysBeforeWhatItCannotRead) {
         EXPECT_EQ(journal.error->line, c.line) << c.text;
         EXPECT_NE(journal.error->message.find(c.message), std::string::npos) << c.text;
     }
-    const std::string note = "Tab # a person's note\n\"x\"\n";
+    const std::string note = std::string(kJournalHeader) + "Tab # a person's note\n\"x\"\n";
     const JournalScript whole = ParseJournal(note);
     EXPECT_FALSE(whole.error);
     EXPECT_EQ(whole.goodBytes, note.size());
     EXPECT_EQ(whole.keys.size(), 2u);
+}
+
+// Journals of every key the forms get, some at a time, in texts and tokens,
+// with waits of one and of several digits, cut at every byte: what one
+// resumes is the keys before the cut, each with its passes, never another.
+TEST(Journal, ACutAtAnyByteResumesOnlyTheKeysBeforeIt) {
+    const std::vector<Key> all = JournalKeys();
+    int n = 0;
+    for (std::size_t first = 0; first < all.size(); first += 16) {
+        JournalText writer;
+        std::vector<ResumedKey> keys;
+        auto add = [&](const Key& key) {
+            const int passes = n++ % 7 == 0 ? 1 + n % 23 : 0;
+            ASSERT_TRUE(AddJournalKey(writer, key, passes));
+            keys.push_back(ResumedKey{key, std::max(passes, 1)});
+        };
+        for (std::size_t i = first; i < std::min(first + 16, all.size()); ++i) {
+            add(all[i]);
+            if (n % 5 == 0) add(CharKey('q'));  // texts of more than one character
+        }
+        const std::string text = kJournalHeader + TakeJournalText(writer);
+        ASSERT_EQ(ParseJournal(text).keys.size(), keys.size());
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            const JournalScript journal = ParseJournal(text.substr(0, cut));
+            ASSERT_LE(journal.keys.size(), keys.size());
+            for (std::size_t i = 0; i < journal.keys.size(); ++i) {
+                ASSERT_EQ(journal.keys[i].key, keys[i].key)
+                    << "cut at " << cut << ": " << text.substr(0, cut);
+                ASSERT_EQ(journal.keys[i].viewPasses, keys[i].viewPasses) << "cut at " << cut;
+            }
+        }
+    }
 }
 
 }  // namespace

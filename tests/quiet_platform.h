@@ -26,6 +26,7 @@ public:
     std::vector<ResumedKey> takeResumedKeys() override { return {}; }
     void journalKey(const Key&, int) override {}
     void endJournal() override {}
+    std::string journalProblem() override { return ""; }
     std::int64_t clock() override { return 0; }
     void waitForClockChange(std::int64_t) override {}
     bool closeRequested() override { return false; }

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         if (const std::string problem = velm::FileDirectoryProblem(tonesPath); !problem.empty())
             return velm::RefuseOption(cli, "--tones " + problem);
     if (!options.journalPath.empty())
-        if (const std::string problem = velm::JournalDirectoryProblem(options.journalPath); !problem.empty())
+        if (const std::string problem = velm::ChosenJournalProblem(options.journalPath); !problem.empty())
             return velm::RefuseOption(cli, "--journal " + problem);
 
     velm::HeadlessPlatform platform(std::move(options));

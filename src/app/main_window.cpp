@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
             return velm::RefuseOption(cli, option + problem);
     // Where the journal goes is settled before --dir changes the directory.
     if (journalOption->count() > 0) {
-        if (const std::string problem = velm::JournalDirectoryProblem(journal); !problem.empty())
+        if (const std::string problem = velm::ChosenJournalProblem(journal); !problem.empty())
             return velm::RefuseOption(cli, "--journal " + problem);
         journal = std::filesystem::absolute(journal).string();
     }
@@ -91,17 +91,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmapp: %s\n", error.c_str());
         return 1;
     }
-    // Without a journal of its own choosing the program runs all the same.
-    if (journalOption->count() == 0) {
+    // Without a journal of its own choosing the program runs all the same,
+    // and says so in the title.
+    if (journalOption->count() > 0) {
+        platform->useJournal(journal, fresh, velm::JournalPlace::Chosen);
+    } else {
         journal = velm::DefaultJournalPath();
         if (const std::string problem =
                 journal.empty() ? "no home directory" : velm::JournalDirectoryProblem(journal);
-            !problem.empty()) {
-            std::fprintf(stderr, "velmapp: cannot keep a journal: %s\n", problem.c_str());
-            journal.clear();
-        }
+            !problem.empty())
+            platform->keepNoJournal(problem);
+        else
+            platform->useJournal(journal, fresh, velm::JournalPlace::Default);
     }
-    if (!journal.empty()) platform->useJournal(journal, fresh);
     int code;
     {
         auto app = std::make_unique<velm::App>(*platform);

@@ -65,6 +65,10 @@ int RunProgram(App& app) {
         return 0;
     } catch (const CloseRequest&) {  // unfinished: nothing is written, and the journal stays
         AbortProgram(app);
+        // Unless it could not keep them: then the terminal gets the answers,
+        // as when the file cannot be written.
+        if (!app.platform.journalProblem().empty())
+            app.platform.printUnsavedFile(ApplicationFileText(app.forms));
         return 0;
     } catch (const ProgramExit& exit) {
         return exit.code;

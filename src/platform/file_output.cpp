@@ -21,22 +21,6 @@ bool IsBadName(int error) {
     return error == ENAMETOOLONG || error == EINVAL || error == EISDIR || error == ENOTDIR || error == EILSEQ;
 }
 
-// Past a file-size limit the system sends SIGXFSZ, which would end the
-// program in the middle of the write; ignored, the write fails with EFBIG.
-struct FileSizeSignalIgnored {
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &previous);
-    }
-    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-    struct sigaction previous {};
-};
-
 std::string TemporaryName(int attempt) {
     return ".velmapp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
@@ -179,6 +163,17 @@ FileResult WriteNamed(const std::string& name, std::string_view contents,
 }
 
 }  // namespace
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous_);
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+    ::sigaction(SIGXFSZ, &previous_, nullptr);
+}
 
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&

@@ -1,12 +1,27 @@
 // Writing a whole file in the current directory, safely.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
 #include "state/platform.h"
 
 namespace velm {
+
+// Past a file-size limit the system sends SIGXFSZ, which would end the
+// program in the middle of a write; ignored while this lives, the write
+// fails with EFBIG instead.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored();
+    ~FileSizeSignalIgnored();
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
 
 // One entry of the current directory: no path, no "." or "..", and no NUL
 // that would cut the name short on its way to the system.

@@ -29,8 +29,17 @@ struct Journal {
     bool holdsKeys = false;
     // When the oldest key not yet written came.
     std::chrono::steady_clock::time_point firstPending;
-    bool failing = false;  // the last write failed, and was told
+    // Why the answers are not being kept, in a few words with the system's
+    // reason, for as long as that lasts: no journal could be kept, or the
+    // last write failed. "" while they are.
+    std::string problem;
+    bool keysCame = false;  // the forms got a key in this run
 };
+
+// Where the journal is: the program's own place in the user's state
+// directory, where an older version's journal (without kJournalHeader) is
+// taken too; or a file the user named, which must be a journal already.
+enum class JournalPlace { Default, Chosen };
 
 // $XDG_STATE_HOME/velmapp/unfinished.keys, ~/.local/state by default; ""
 // when there is no home.
@@ -38,17 +47,29 @@ std::string DefaultJournalPath();
 // What keeps the directory of `path` from holding the journal, after
 // creating it (mode 0700) with its parents where missing; "" when nothing.
 std::string JournalDirectoryProblem(const std::string& path);
+// For a journal the user named: JournalDirectoryProblem, else what keeps the
+// file at `path` from being taken ("" when there is none, or it is empty, or
+// a journal of this user's that others can neither read nor write). It reads
+// the file's start and changes nothing.
+std::string ChosenJournalProblem(const std::string& path);
 
 // Opens the journal at `path`, creating it (mode 0600, never through a
 // symbolic link) when there is none, and returns the keys of the unfinished
-// application it holds. `fresh` discards it first. A journal it cannot use
-// (unreadable, not a plain file, too large, or what the key script does not
-// read) is moved aside as PATH.bad, never deleted; one whose tail cannot be
-// read resumes the keys before it, and the run goes on with a journal of
-// those. Every such step, and a resume, is told in one line on standard
-// error. When no journal can be kept, the run keeps none.
+// application it holds. `fresh` discards it first. Every decision is taken
+// under the journal's lock, on the file still at the path; a new journal is
+// written whole under a temporary name, then renamed over the path. What is
+// not this user's own private file (another's, readable or writable by
+// others, not a plain file, one it cannot open) is left as it is, and so is
+// a file at a Chosen place that is not a journal: the run keeps none. A
+// journal it cannot use (too large, or what the key script does not read,
+// an Escape among it) is kept aside as PATH.bad, never deleted; one whose
+// tail cannot be read resumes the keys before it, and the run goes on with
+// a journal of those, as it does after a journal only its owner may read.
+// Every such step, and a resume, is told in one line on standard error.
 std::vector<ResumedKey> OpenJournal(Journal& journal, const std::string& path, bool fresh,
-                                    const std::string& program);
+                                    const std::string& program, JournalPlace place = JournalPlace::Chosen);
+// The run keeps no journal: `line` on standard error, `problem` kept.
+void KeepNoJournal(Journal& journal, const std::string& line, const std::string& problem);
 
 void AddToJournal(Journal& journal, const Key& key, int viewPasses);
 // For the program's waits: writes what waits and flushes it to the disk
@@ -60,7 +81,8 @@ void FlushJournal(Journal& journal);
 // The application is finished or given up: the file goes.
 void RemoveJournal(Journal& journal);
 // The program ends with the application unfinished: what waits is flushed
-// and the file kept, unless it never held a key.
+// and the file kept, unless it never held a key. When the answers could not
+// be kept, and keys came, says so on standard error.
 void CloseJournal(Journal& journal);
 
 }  // namespace velm

@@ -153,8 +153,10 @@ struct ScanError {
 
 // Reads the items of `text` in order and hands each to `take`, which may
 // refuse it with a message; stops at the first error, which it returns.
+// `wholeTokens`: a token counts only once a separator follows it, so that a
+// write cut short never reads as another key (C-Home cut to C-H, F12 to F1).
 template <typename Take>
-std::optional<ScanError> Scan(const std::string& text, Take&& take) {
+std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& take) {
     int line = 1;
     std::size_t i = 0;
     std::string pendingWord;  // "wait" or "shot" waiting for its argument
@@ -165,6 +167,9 @@ std::optional<ScanError> Scan(const std::string& text, Take&& take) {
         return ScanError{at, ScriptError{l, std::move(token), std::move(message)}};
     };
     auto give = [&](Item item, std::size_t at, int l, const std::string& token) -> std::optional<ScanError> {
+        if (wholeTokens && i >= text.size()) return error(at, l, token, "cut short");
+        if (wholeTokens && !std::isspace(static_cast<unsigned char>(text[i])))
+            return error(at, l, token, "no space after it");
         if (const char* refused = take(std::move(item))) return error(at, l, token, refused);
         return std::nullopt;
     };
@@ -249,7 +254,7 @@ std::optional<ScanError> Scan(const std::string& text, Take&& take) {
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text) {
     KeyScript script;
     std::int64_t tick = 0;
-    const auto failed = Scan(text, [&](Item item) -> const char* {
+    const auto failed = Scan(text, false, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: tick += item.ticks; return nullptr;
             case Item::Kind::Shot:
@@ -270,11 +275,14 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text) {
 JournalScript ParseJournal(const std::string& text) {
     JournalScript journal;
     std::int64_t waited = 0;
-    const auto failed = Scan(text, [&](Item item) -> const char* {
+    const auto failed = Scan(text, true, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: waited += item.ticks; return nullptr;
             case Item::Kind::Shot: return "a journal holds keys and waits only";
             case Item::Kind::Keys:
+                // The journal never keeps one: one there would end the resume.
+                for (const Key& key : item.keys)
+                    if (key.text == keys::kEscape) return "a journal holds no Escape";
                 for (Key& key : item.keys) {
                     const std::int64_t passes =
                         std::min<std::int64_t>(1 + waited, std::numeric_limits<std::int32_t>::max());

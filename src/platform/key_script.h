@@ -32,8 +32,14 @@ struct ScriptError {
 // Parses a UTF-8 script; on failure names the line and the token.
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text);
 
+// What a file journal starts with, a comment to the reader: it tells a
+// journal from any other file.
+inline constexpr char kJournalHeader[] = "# velmapp journal 1\n";
+
 // A journal: its keys, one pass of the event loop apart, `wait N` putting N
-// more passes before the next key. It holds keys and waits only.
+// more passes before the next key. It holds keys and waits only, no Escape,
+// and a token counts only when a space or a line break follows it: a last
+// one without is taken for a write cut short there ("cut short").
 struct JournalScript {
     std::vector<ResumedKey> keys;
     std::size_t goodBytes = 0;         // the text before the first token it cannot use

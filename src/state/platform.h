@@ -93,6 +93,15 @@ public:
     // and the journal kept, for the file is only offered: the page removes it
     // once the file is downloaded (a reload before that resumes on quit).
     virtual void endJournal() = 0;
+    // Why the answers are not being kept now, with the system's reason ("No
+    // space left on device"), for as long as that lasts; "" while they are
+    // (or when, as the headless driver without --journal, the run keeps no
+    // journal by choice). Asked at a close, which then prints the
+    // application as a file that cannot be written does: what waits is
+    // written first, so that the answer holds for every key so far. Window:
+    // also in its title; headless: also a record for tests; browser: "" for
+    // now.
+    virtual std::string journalProblem() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).
     virtual std::int64_t clock() = 0;

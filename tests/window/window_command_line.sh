@@ -37,6 +37,7 @@ refused() {
 }
 
 touch a-file
+echo "my notes" >notes.txt && chmod 600 notes.txt
 while IFS='|' read -r args want; do
   refused "$args" "$want"
 done <<'CASES'
@@ -57,9 +58,11 @@ extra|unexpected argument extra
 --dir . --home|--dir and --home name two places
 --journal|--journal needs a value
 --journal a-file/j.keys|--journal a-file: not a directory
+--journal notes.txt|--journal notes.txt is not a journal: its first line is not "# velmapp journal 1"
 CASES
 # --home is HOME, refused as --dir would be.
 HOME=missing refused --home "--home missing: No such file or directory"
 HOME=a-file refused --home "--home a-file: not a directory"
 [ ! -e missing ] || fail "--dir created a directory"
+[ "$(cat notes.txt) $(stat -c %a notes.txt)" = "my notes 600" ] && [ ! -e notes.txt.bad ] || fail "--journal touched notes.txt"
 echo ok

@@ -1,7 +1,9 @@
 # The journal in the real window: a session killed mid-essay resumes at the
 # next start and finishes with the file an uninterrupted session writes; a
 # window closed mid-form keeps its journal and the next start resumes it; a
-# kill during the closing animation finds the file complete on the disk.
+# kill during the closing animation finds the file complete on the disk; a
+# journal that cannot be kept is said in the title for as long as the window
+# runs, and a close then prints the answers.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -95,4 +97,20 @@ echo 'S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter wait 400 Enter' 
     (cd "$dir/bare" && "$driver" --keys - >/dev/null)
 cmp velm-.app "$dir/bare/velm-.app" || { echo "animation: the file is not whole"; exit 1; }
 [ ! -e "$journal" ] || { echo "animation: the journal stayed"; exit 1; }
+
+# No journal can be kept: the title says why; a close prints the answers.
+touch "$dir/afile"
+XDG_STATE_HOME="$dir/afile/state" start unkept
+problem="$dir/afile/state/velmapp: Not a directory"
+wait_for_title "$window" 10 "velmire.appgen: answers are not being kept: $problem" ||
+    { echo "unkept: title $(xdotool getwindowname "$window")"; exit 1; }
+text "morpheus"; keys Tab
+sleep 9  # the intro's 6 s, then the keys
+xdotool windowclose "$window"
+wait_for_exit "$pid" 5 || { echo "unkept: still running"; exit 1; }
+[ "$(head -n 1 "$dir/unkept.out")" = "velmire.appgen: aborted." ] && grep -q '^Alias: morpheus' "$dir/unkept.out" ||
+    { echo "unkept: stdout: $(cat "$dir/unkept.out")"; exit 1; }
+[ "$(cat "$dir/unkept.err")" = "velmapp: cannot keep a journal: $problem
+velmapp: the journal could not keep the answers ($problem): a new start cannot resume them" ] ||
+    { echo "unkept: stderr: $(cat "$dir/unkept.err")"; exit 1; }
 echo ok

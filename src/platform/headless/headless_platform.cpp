@@ -11,7 +11,14 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     SetModeDefaultPalette(palette_);
     if (!options_.journalPath.empty())
         resumed_ = OpenJournal(journal_, options_.journalPath, options_.freshJournal, "velmapp-headless");
+    noteJournalProblem();
     deliverEvents();  // whatever the script puts at tick 0
+}
+
+void HeadlessPlatform::noteJournalProblem() {
+    const std::string& now = journal_.problem;
+    if (journalProblems_.empty() ? !now.empty() : journalProblems_.back().problem != now)
+        journalProblems_.push_back({tick_, now});
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -102,6 +109,7 @@ bool HeadlessPlatform::keyWaiting() {
 void HeadlessPlatform::waitForClockChange(std::int64_t stored) {
     if (tick_ != stored) return;
     KeepJournal(journal_);
+    noteJournalProblem();
     ++tick_;
     if (tick_ > options_.maxTicks)
         throw HeadlessStop{"the program ran past " + std::to_string(options_.maxTicks) + " ticks"};

@@ -35,6 +35,14 @@ struct KeyWaitRecord {
     bool operator==(const KeyWaitRecord&) const = default;
 };
 
+// From `tick` on, the answers were not being kept, for `problem` ("": they
+// were again).
+struct JournalProblemRecord {
+    std::int64_t tick;
+    std::string problem;
+    bool operator==(const JournalProblemRecord&) const = default;
+};
+
 struct HeadlessOptions {
     KeyScript script;
     std::string shotsDirectory = ".";
@@ -70,7 +78,15 @@ public:
 
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
     void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
-    void endJournal() override { RemoveJournal(journal_); }
+    void endJournal() override {
+        RemoveJournal(journal_);
+        noteJournalProblem();
+    }
+    std::string journalProblem() override {
+        FlushJournal(journal_);
+        noteJournalProblem();
+        return journal_.problem;
+    }
 
     std::int64_t clock() override { return tick_; }
     void waitForClockChange(std::int64_t stored) override;
@@ -89,6 +105,7 @@ public:
     const TextScreen& text() const { return text_; }
     const std::vector<ToneRecord>& tones() const { return tones_; }
     const std::vector<KeyWaitRecord>& keyWaits() const { return keyWaits_; }
+    const std::vector<JournalProblemRecord>& journalProblems() const { return journalProblems_; }
     const std::string& unsavedFile() const { return unsavedFile_; }
     // The raw bytes that `shot NAME` writes beside its PNG picture.
     std::string captureRaw() const;
@@ -107,6 +124,7 @@ private:
     void deliverEvents();
     void takeShot(const std::string& name) const;
     [[noreturn]] void stopWaitingForKey();
+    void noteJournalProblem();
 
     HeadlessOptions options_;
     std::size_t nextEvent_ = 0;
@@ -122,6 +140,7 @@ private:
     TextScreen text_;
     std::vector<ToneRecord> tones_;
     std::vector<KeyWaitRecord> keyWaits_;
+    std::vector<JournalProblemRecord> journalProblems_;
     std::string unsavedFile_;
     RandomSequence random_;
 };

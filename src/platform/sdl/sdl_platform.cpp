@@ -19,6 +19,7 @@ namespace velm {
 namespace {
 
 constexpr char kTitle[] = "velmire.appgen";
+constexpr char kNotKept[] = "answers are not being kept: ";
 
 volatile std::sig_atomic_t hungUp = 0;
 
@@ -84,8 +85,27 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
-void SdlPlatform::useJournal(const std::string& path, bool fresh) {
-    resumed_ = OpenJournal(journal_, path, fresh, "velmapp");
+void SdlPlatform::useJournal(const std::string& path, bool fresh, JournalPlace place) {
+    resumed_ = OpenJournal(journal_, path, fresh, "velmapp", place);
+}
+
+void SdlPlatform::keepNoJournal(const std::string& why) {
+    journal_.program = "velmapp";
+    KeepNoJournal(journal_, "cannot keep a journal: " + why, why);
+}
+
+// What the picture alone does not say: that the program waits for a key, and
+// that the answers are not being kept.
+void SdlPlatform::showTitle() {
+    titleProblem_ = journal_.problem;
+    if (displayLost_) return;
+    std::string title = kTitle;
+    if (waitingTitle_) title += ": press a key";
+    if (!titleProblem_.empty()) {
+        title += waitingTitle_ ? "; " : ": ";
+        title += kNotKept + titleProblem_;
+    }
+    SDL_SetWindowTitle(display_.window, title.c_str());
 }
 
 std::int64_t SdlPlatform::micros() const {
@@ -223,8 +243,8 @@ bool SdlPlatform::keyWaiting() {
 
 void SdlPlatform::waitingForKey(bool waiting) {
     noteOutsideEnds();
-    if (displayLost_) return;
-    SDL_SetWindowTitle(display_.window, waiting ? (std::string(kTitle) + ": press a key").c_str() : kTitle);
+    waitingTitle_ = waiting;
+    showTitle();
 }
 
 bool SdlPlatform::closeRequested() {
@@ -236,6 +256,7 @@ bool SdlPlatform::closeRequested() {
 void SdlPlatform::waitForClockChange(std::int64_t stored) {
     present();
     KeepJournal(journal_);  // after the picture, so that a slow disk never holds it up
+    if (journal_.problem != titleProblem_) showTitle();
     bool looked = false;
     for (;;) {
         if (closeRequested_) return;

@@ -38,11 +38,18 @@ public:
     bool keyWaiting() override;
     // In the window's title, until the key.
     void waitingForKey(bool waiting) override;
+    // The journal's problem, too, for as long as it lasts.
+    std::string journalProblem() override {
+        FlushJournal(journal_);
+        return journal_.problem;
+    }
     bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
     // Keeps the journal at `path` (`fresh`: a new application), resuming the
     // unfinished application it holds; before the program runs.
-    void useJournal(const std::string& path, bool fresh);
+    void useJournal(const std::string& path, bool fresh, JournalPlace place);
+    // Keeps none, for `why`, said on standard error and in the title.
+    void keepNoJournal(const std::string& why);
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
     void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
     void endJournal() override { RemoveJournal(journal_); }
@@ -67,6 +74,7 @@ private:
     std::int64_t micros() const;
     // A hangup, or the X connection gone, ends the program as a close does.
     void noteOutsideEnds();
+    void showTitle();
     // True when the event dismisses the final screen.
     bool handleEvent(const SDL_Event& event);
     // Handles the events SDL holds, asking the window system for none; true
@@ -93,9 +101,11 @@ private:
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
-    bool displayLost_ = false;  // the X connection broke: nothing may touch the display
-    std::string savedPath_;     // the application file's full path, once written
-    bool ended_ = false;        // the program is over; keys no longer go to the buffer
+    bool displayLost_ = false;   // the X connection broke: nothing may touch the display
+    std::string savedPath_;      // the application file's full path, once written
+    bool ended_ = false;         // the program is over; keys no longer go to the buffer
+    bool waitingTitle_ = false;  // the title says "press a key"
+    std::string titleProblem_;   // the journal's problem, as the title says it
     RandomSequence random_;
 };
 

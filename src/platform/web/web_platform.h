@@ -40,6 +40,7 @@ public:
     // journal kept: the page removes it once the file is downloaded. After
     // Escape it goes now.
     void endJournal() override;
+    std::string journalProblem() override { return ""; }
     // Stores what waits now.
     void flushJournal();
 

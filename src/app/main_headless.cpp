@@ -1,7 +1,7 @@
 // velmapp-headless: runs the whole program on the headless platform.
 //
-//   velmapp-headless [--keys FILE] [--shots DIR] [--tones FILE] [--max-ticks N]
-//                    [--journal FILE] [--fresh]
+//   velmapp-headless [--keys FILE] [--shots DIR] [--tones FILE] [--help-log FILE]
+//                    [--max-ticks N] [--journal FILE] [--fresh]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,19 +54,28 @@ void WriteTones(const std::string& path, const std::vector<velm::ToneRecord>& to
     }
 }
 
+// One line each time the help changed: the tick, a blank, the text.
+void WriteHelpLog(const std::string& path, const std::vector<velm::HelpRecord>& help) {
+    std::ofstream file(path, std::ios::binary);
+    for (const auto& h : help) file << h.tick << ' ' << h.text << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string keysPath, tonesPath, maxTicks;
+    std::string keysPath, tonesPath, helpLogPath, maxTicks;
     velm::HeadlessOptions options;
     CLI::App cli{"Runs the program on a virtual clock with scripted keys.", "velmapp-headless"};
-    velm::SetUpCommandLine(
-        cli, "[--keys FILE] [--shots DIR] [--tones FILE] [--max-ticks N] [--journal FILE] [--fresh]");
+    velm::SetUpCommandLine(cli,
+                           "[--keys FILE] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
+                           "[--journal FILE] [--fresh]");
     cli.add_option("--keys", keysPath, "The key script (- for standard input)")->type_name("FILE");
     const CLI::Option* shots =
         cli.add_option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)")
             ->type_name("DIR");
     cli.add_option("--tones", tonesPath, "Log the tones to FILE")->type_name("FILE");
+    cli.add_option("--help-log", helpLogPath, "Log the help's texts to FILE, a line each time it changes")
+        ->type_name("FILE");
     cli.add_option("--max-ticks", maxTicks, "Stop with exit code 124 past N ticks (default 20000)")
         ->type_name("N");
     cli.add_option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it")
@@ -108,6 +117,9 @@ int main(int argc, char** argv) {
     if (!tonesPath.empty())
         if (const std::string problem = velm::FileDirectoryProblem(tonesPath); !problem.empty())
             return velm::RefuseOption(cli, "--tones " + problem);
+    if (!helpLogPath.empty())
+        if (const std::string problem = velm::FileDirectoryProblem(helpLogPath); !problem.empty())
+            return velm::RefuseOption(cli, "--help-log " + problem);
     if (!options.journalPath.empty())
         if (const std::string problem = velm::ChosenJournalProblem(options.journalPath); !problem.empty())
             return velm::RefuseOption(cli, "--journal " + problem);
@@ -119,11 +131,13 @@ int main(int argc, char** argv) {
         code = velm::RunProgram(*app);
     } catch (const velm::HeadlessStop& stop) {
         if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());
+        if (!helpLogPath.empty()) WriteHelpLog(helpLogPath, platform.help());
         std::cerr << "velmapp-headless: " << stop.reason << "\n";
         return kStopped;
     }
     platform.takeRemainingShots();
     if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());
+    if (!helpLogPath.empty()) WriteHelpLog(helpLogPath, platform.help());
     for (int row = 1; row <= velm::kTextRows; ++row) std::cout << platform.text().rowText(row) << "\n";
     std::cout << velm::TerminalLines(platform.unsavedFile());
     return code;

@@ -1,6 +1,9 @@
 #include "output/application_file.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <climits>
 
 #include "data/submission_address.h"
 #include "output/closing_sequence.h"
@@ -64,6 +67,25 @@ bool IsFileNameSafe(std::string_view initials) {
 }
 
 }  // namespace
+
+std::string FileHelp(const std::string& name, FileResult result) {
+    // writeFile puts the file in the current directory.
+    std::string path;
+    char directory[PATH_MAX];
+    if (::getcwd(directory, sizeof directory) != nullptr) {
+        path = directory;
+        if (!path.ends_with('/')) path += '/';
+    }
+    path += name;
+    switch (result) {
+        case FileResult::Ok: return "saved " + path;
+        case FileResult::BadName:
+            return "not saved: " + path + " is a directory or a name the system refuses";
+        case FileResult::OpenFailed: return "not saved: " + path + " could not be opened for writing";
+        case FileResult::WriteFailed: return "not saved: " + path + " could not be written in full";
+    }
+    return {};
+}
 
 std::string ActivityList(const FormTables& forms) {
     static constexpr std::array<std::string_view, 3> kMedia = {"hirez.", "ansi.", "ascii."};
@@ -161,6 +183,7 @@ void FinishApplication(App& app) {
 
     PlayClosingAnimation(app);
     app.platform.setTextMode();
+    if (kHelpWords) ShowHelp(app, FileHelp(name, result));
     // Nothing was left on the disk in either case, so nothing is claimed.
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);

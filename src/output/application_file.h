@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/platform.h"
+
 namespace velm {
 
 struct App;
@@ -20,6 +22,10 @@ std::string ApplicationFileText(const FormTables& forms);
 // "velm-" + initials + ".app", or "" when the initials would not make a
 // plain file name of the current directory.
 std::string FirstChoiceFileName(const FormTables& forms);
+
+// What the help says on the final screen: where the file `name` went, by
+// its full path, or that it did not and why.
+std::string FileHelp(const std::string& name, FileResult result);
 
 // Never returns: every path ends the program.
 [[noreturn]] void FinishApplication(App& app);

@@ -62,6 +62,7 @@ void RiseAsSmoke(App& app) {
 void ConsumeOneKey(App& app) {
     if (!app.platform.keyWaiting()) {
         app.platform.waitingForKey(true);
+        ShowHelp(app, "press a key");
         try {
             while (!app.platform.keyWaiting()) WaitForTick(app.platform, app.platform.clock());
         } catch (const CloseRequest&) {

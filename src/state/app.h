@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/data_store.h"
 #include "forms/controls.h"
@@ -48,6 +49,15 @@ struct Editing {
     std::string clipboardText;
 };
 
+// The help beside the picture: what the machine was told last, and a
+// refused key's reason while it stands (ui/help.h).
+struct HelpState {
+    std::string shown;
+    std::string refusal;  // "" when none stands
+    std::int64_t refusalTick = 0;
+    std::int16_t refusalControl = 0;
+};
+
 struct App {
     explicit App(Platform& p) : platform(p) {}
     App(const App&) = delete;
@@ -69,7 +79,18 @@ struct App {
     std::int16_t scrollInCount = 0;
     Editing editing;
     BlinkState blink;
+    HelpState help;
 };
+
+// Tells the machine what the help says now (Platform::showHelp), only when
+// that changed. A build whose machine says its own help (the page's, for
+// now) leaves the words out: kHelpWords is false there.
+#ifdef VELM_NO_HELP_WORDS
+inline constexpr bool kHelpWords = false;
+#else
+inline constexpr bool kHelpWords = true;
+#endif
+void ShowHelp(App& app, std::string_view utf8);
 
 // Thrown to end the program with an exit code; RunProgram catches it.
 struct ProgramExit {

@@ -8,6 +8,7 @@
 #include "state/tick_wait.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
+#include "ui/help.h"
 #include "ui/text_box.h"
 
 namespace velm {
@@ -22,8 +23,9 @@ TextBox& Box(App& app, int index) {
     return app.forms.textBoxes[static_cast<std::size_t>(index)];
 }
 
-void EditBox(App& app, int index, const Key& key) {
-    TextBoxKey(Box(app, index), app.forms.longTexts[static_cast<std::size_t>(index)], app.editing, key);
+KeyOutcome EditBox(App& app, int index, const Key& key) {
+    return TextBoxKey(Box(app, index), app.forms.longTexts[static_cast<std::size_t>(index)], app.editing,
+                      key);
 }
 
 // The formFocus entry of a form, or none for a number outside the table.
@@ -76,8 +78,8 @@ bool ActivatePicture(App& app, const Picture& p) {
     return false;
 }
 
-// True when the key pressed the quit button.
-bool DispatchKey(App& app, const Key& key) {
+// True when the key pressed the quit button. A text box's refusal goes to `outcome`.
+bool DispatchKey(App& app, const Key& key, KeyOutcome& outcome) {
     const ControlNumber focus = app.focusNumber;
     if (focus > ControlTotal(app.forms)) return false;  // no such control: no key applies
     // A focus of 0 (a form without a focus entry) names no box to edit, but
@@ -91,7 +93,7 @@ bool DispatchKey(App& app, const Key& key) {
     } else if (text == kShiftTab) {
         MoveFocus(app, -1);  // leaves a number as typed
     } else if (kind == kTextBoxKind) {
-        EditBox(app, index, key);
+        outcome = EditBox(app, index, key);
     } else if (text == kEnter && kind == kPictureKind) {
         return ActivatePicture(app, app.forms.pictures[static_cast<std::size_t>(index)]);
     } else if (text == kEnter && kind == kCheckBoxKind) {
@@ -147,10 +149,12 @@ bool Settle(App& app) {
     return KeepCaretInView(app);
 }
 
-// True when the key pressed the quit button.
-bool Dispatch(App& app, const Key& key) {
+// True when the key pressed the quit button; `outcome`, when given, says
+// what a text box refused.
+bool Dispatch(App& app, const Key& key, KeyOutcome* outcome = nullptr) {
     const std::int16_t oldForm = app.currentForm;
-    if (DispatchKey(app, key)) return true;
+    KeyOutcome unread;
+    if (DispatchKey(app, key, outcome != nullptr ? *outcome : unread)) return true;
     if (app.currentForm != oldForm) ChangeForm(app);
     return false;
 }
@@ -191,10 +195,12 @@ LoopEnd RunEventLoop(App& app) {
         }
 
         bool escape = false;
+        KeyOutcome outcome;
         if (const std::optional<Key> key = app.platform.pollKey()) {
             // The key that pressed quit is not kept: a resume stands on the button.
-            if (Dispatch(app, *key)) {
+            if (Dispatch(app, *key, &outcome)) {
                 app.onForms = false;
+                ShowHelp(app, "");
                 return LoopEnd::Quit;
             }
             escape = key->text == kEscape;
@@ -202,6 +208,10 @@ LoopEnd RunEventLoop(App& app) {
             viewPasses = 0;
         }
 
+        if (escape)
+            ShowHelp(app, "");
+        else
+            TellFormHelp(app, outcome);
         if (!rush) WaitForTick(app.platform, passStart);
         if (escape) {
             app.onForms = false;

@@ -120,19 +120,30 @@ void Cut(Editing& editing, std::string& text, Caret& c) {
 // A paste into a one-row box applies no rule of the box: the text may run
 // past its width. It is cut only where it would pass the 64-character field
 // or leave the screen, and the caret stays at the end of the kept text.
-void PasteInRow(const std::string& clipboard, std::string& text, Caret& c, int limit) {
-    if (clipboard.empty()) return;
+KeyOutcome PasteInRow(const std::string& clipboard, std::string& text, Caret& c, int limit) {
+    if (clipboard.empty()) return {};
+    const int from = c.start;
     Replace(text, c, clipboard);
     const int keep = std::max(limit, 0);
-    if (static_cast<int>(text.size()) > keep) text.resize(static_cast<std::size_t>(keep));
+    KeyOutcome out;
+    if (static_cast<int>(text.size()) > keep) {
+        const int offered = static_cast<int>(clipboard.size());
+        const int pasted = std::clamp(keep - from, 0, offered);
+        const int cutAfter = TrimmedLength(Slice(text, std::max(keep, from + offered)));
+        if (pasted < offered || cutAfter > 0) out = {Refusal::PasteCut, pasted, offered, cutAfter};
+        text.resize(static_cast<std::size_t>(keep));
+    }
     Collapse(c, std::clamp(c.start, 0, keep));
+    return out;
 }
 
 // A long text takes the paste within its position range.
-void PasteInLongText(const std::string& clipboard, std::string& text, Caret& c) {
+KeyOutcome PasteInLongText(const std::string& clipboard, std::string& text, Caret& c) {
     const int room = kLongTextLimit - (static_cast<int>(text.size()) - c.length);
     const std::string_view part = Slice(clipboard, 0, room);
     if (!part.empty()) Replace(text, c, part);
+    if (part.size() == clipboard.size()) return {};
+    return {Refusal::PasteCut, static_cast<int>(part.size()), static_cast<int>(clipboard.size()), 0};
 }
 
 char Lower(char k) {
@@ -161,23 +172,29 @@ int PasteLimit(const TextBox& b) {
     return std::min(kFieldLength, (kScreenWidth - 2 - b.x) / 6);
 }
 
-bool SingleLineAccepts(const TextBox& b, const Caret& c, int e, char k) {
-    if (e - c.length >= b.width) return false;
-    if (c.start >= FieldLimit(b)) return false;  // a blank typed at the right edge of the box
-    if (b.isnumber) return "0123456789-."sv.find(k) != std::string_view::npos && (k != '-' || c.start == 0);
-    return CharsetAccepts(b, k);
+// None when the box takes the typed character, else the first rule against it.
+Refusal SingleLineRefusal(const TextBox& b, const Caret& c, int e, char k) {
+    if (e - c.length >= b.width) return Refusal::Full;
+    if (c.start >= FieldLimit(b)) return Refusal::Full;  // a blank typed at the right edge of the box
+    if (b.isnumber) {
+        if ("0123456789-."sv.find(k) == std::string_view::npos) return Refusal::NotANumber;
+        return k != '-' || c.start == 0 ? Refusal::None : Refusal::MinusNotFirst;
+    }
+    return CharsetAccepts(b, k) ? Refusal::None : Refusal::NotInCharset;
 }
 
 // On the last window row of a locked box the text may not grow past the frame.
-bool MultiLineAccepts(const TextBox& b, const std::string& text, const Caret& c, char k) {
-    if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return false;
-    if (!CharsetAccepts(b, k)) return false;
-    return b.layout.caretRow < b.height || b.layout.caretColumn < b.width - 1 || !b.numlineslocked;
+Refusal MultiLineRefusal(const TextBox& b, const std::string& text, const Caret& c, char k) {
+    if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return Refusal::TextFull;
+    if (!CharsetAccepts(b, k)) return Refusal::NotInCharset;
+    const bool room = b.layout.caretRow < b.height || b.layout.caretColumn < b.width - 1 || !b.numlineslocked;
+    return room ? Refusal::None : Refusal::RowsFull;
 }
 
-bool EnterAccepted(const TextBox& b, const std::string& text, const Caret& c) {
-    if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return false;
-    return b.multiparagraph && (b.layout.caretRow < b.height || !b.numlineslocked);
+Refusal EnterRefusal(const TextBox& b, const std::string& text, const Caret& c) {
+    if (static_cast<int>(text.size()) - c.length >= kLongTextLimit) return Refusal::TextFull;
+    if (!b.multiparagraph) return Refusal::NoParagraphs;
+    return b.layout.caretRow < b.height || !b.numlineslocked ? Refusal::None : Refusal::RowsFull;
 }
 
 // Up works from the layout of the last drawing; `length` only guards
@@ -210,12 +227,12 @@ void Up(const TextBox& b, Caret& c, bool shift, int length) {
 
 }  // namespace
 
-void TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& key) {
+KeyOutcome TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& key) {
     const std::string_view k = key.text;
     if (k == kTab) {
         CommitNumber(b);
         editing.selectionAnchor = I16(std::min(editing.selectionAnchor, I16(b.selstart + b.sellength)));
-        return;
+        return {};
     }
 
     const bool multi = b.height != 0;
@@ -225,9 +242,10 @@ void TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& 
     const int e = multi ? static_cast<int>(text.size()) : TrimmedLength(text);
     const bool shift = key.shift;
     Caret c{b.selstart, b.sellength, editing.selectionAnchor};
+    KeyOutcome out;
     auto paste = [&] {
-        multi ? PasteInLongText(editing.clipboardText, text, c)
-              : PasteInRow(editing.clipboardText, text, c, PasteLimit(b));
+        out = multi ? PasteInLongText(editing.clipboardText, text, c)
+                    : PasteInRow(editing.clipboardText, text, c, PasteLimit(b));
     };
 
     if (k == kLeft) {
@@ -254,15 +272,16 @@ void TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& 
     } else if (k == kCut) {
         Cut(editing, text, c);
     } else if (k == kEnter) {
-        if (multi && EnterAccepted(b, text, c)) Replace(text, c, "\r");
+        if (multi) out.refusal = EnterRefusal(b, text, c);
+        if (multi && out.refusal == Refusal::None) Replace(text, c, "\r");
     } else if (k == kUp) {
         if (multi) Up(b, c, shift, static_cast<int>(text.size()));
     } else if (k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32) {
         const char typed = k[0];
-        if (multi ? MultiLineAccepts(b, text, c, typed) : SingleLineAccepts(b, c, e, typed))
-            Replace(text, c, std::string(1, Lower(typed)));
+        out.refusal = multi ? MultiLineRefusal(b, text, c, typed) : SingleLineRefusal(b, c, e, typed);
+        if (out.refusal == Refusal::None) Replace(text, c, std::string(1, Lower(typed)));
     } else {
-        return;  // Down, function keys, other control characters
+        return {};  // Down, function keys, other control characters
     }
 
     if (!multi) b.text.assign(text);
@@ -270,6 +289,7 @@ void TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const Key& 
     b.sellength = I16(c.length);
     editing.selectionAnchor = I16(c.anchor);
     if (c.redraw) b.redraw = -1;
+    return out;
 }
 
 }  // namespace velm

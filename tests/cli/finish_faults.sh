@@ -2,25 +2,28 @@
 # in the way, a symbolic link at the name, no room on the disk, a directory
 # or a file that may not be written. Failures print their message on row 1,
 # then the application after the screen's 25 lines, and exit 1, leaving
-# nothing behind.
+# nothing behind; the help's last line says what went wrong.
 set -eu
 driver=$1
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
 keys='S-Tab Enter  S-Tab S-Tab Enter  S-Tab S-Tab Enter  Tab Enter  wait 400 Enter'
 echo "$keys" >"$dir/keys.txt"
+mkdir "$dir/help" && chmod 777 "$dir/help"  # the help logs, written as any user
 
 # run NAME [PREFIX...]: runs the program in $dir/NAME, its output in $dir/NAME.out.
 run() {
   local name=$1
   shift
   set +e
-  (cd "$dir/$name" && "$@" "$driver" --keys "$dir/keys.txt") | cat >"$dir/$name.out"
+  (cd "$dir/$name" && "$@" "$driver" --keys "$dir/keys.txt" --help-log "$dir/help/$name") | cat >"$dir/$name.out"
   code=${PIPESTATUS[0]}
   set -e
 }
 row() { sed -n "$2p" "$dir/$1.out"; }
 fail() { echo "$1: $2"; exit 1; }
+# help NAME: the help's text on the final screen.
+help() { tail -n 1 "$dir/help/$1" | cut -d ' ' -f 2-; }
 # after NAME: what the run printed after the text screen.
 after() { tail -n +26 "$dir/$1.out"; }
 
@@ -31,6 +34,7 @@ run dir
 [ -f "$dir/dir/velmire.app" ] || fail dir "no velmire.app"
 [ "$(row dir 18)" = "velmire.appgen: zip.up.//velmire.app//.and.at.least.2.pieces.of.art.." ] ||
   fail dir "row 18: $(row dir 18)"
+[ "$(help dir)" = "saved $(cd "$dir/dir" && pwd -P)/velmire.app" ] || fail dir "help: $(help dir)"
 
 # Directories at both names: nothing can be opened.
 mkdir -p "$dir/both/velm-.app" "$dir/both/velmire.app"
@@ -38,6 +42,8 @@ run both
 [ "$code" -eq 1 ] || fail both "exit $code"
 [ "$(row both 1)" = "velmire.appgen: error.opening.file" ] || fail both "row 1: $(row both 1)"
 [ -z "$(row both 5)" ] || fail both "the closing picture shows after a failure"
+[ "$(help both)" = "not saved: $(cd "$dir/both" && pwd -P)/velmire.app is a directory or a name the system refuses" ] ||
+  fail both "help: $(help both)"
 [ "$(ls -A "$dir/both")" = "$(printf 'velm-.app\nvelmire.app')" ] || fail both "left: $(ls -A "$dir/both")"
 # The answers are not lost: the terminal gets the file as it would have been.
 application=$(tr -d '\r' <"$dir/dir/velmire.app")
@@ -82,6 +88,8 @@ chmod a-w "$dir/ro"
 run ro "${as_user[@]}"
 [ "$code" -eq 1 ] || fail ro "exit $code"
 [ "$(row ro 1)" = "velmire.appgen: error.opening.file" ] || fail ro "row 1: $(row ro 1)"
+[ "$(help ro)" = "not saved: $(cd "$dir/ro" && pwd -P)/velm-.app could not be opened for writing" ] ||
+  fail ro "help: $(help ro)"
 [ -z "$(ls -A "$dir/ro")" ] || fail ro "left: $(ls -A "$dir/ro")"
 [ "$(after ro)" = "$application" ] || fail ro "after the screen: $(after ro)"
 

@@ -1,6 +1,6 @@
 # The driver's command line: --help and --version, and every mistake refused
 # before the program starts with exit 2 and one line naming it (then the
-# usage); missing shot and tone directories are made.
+# usage); missing shot, tone and help log directories are made.
 set -u
 driver=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,7 +10,7 @@ cd "$dir"
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$driver" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp-headless \[--keys FILE\] \[--shots DIR\] \[--tones FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
+grep -q '^usage: velmapp-headless \[--keys FILE\] \[--shots DIR\] \[--tones FILE\] \[--help-log FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
   fail "--help: no usage"
 [ ! -s err ] || fail "--help wrote to standard error"
 version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -41,6 +41,9 @@ done <<'CASES'
 --keys esc.keys --tones keys-dir|--tones keys-dir: is a directory
 --keys esc.keys --tones a-file/tones.txt|--tones a-file: not a directory
 --keys esc.keys --tones a-file/deeper/tones.txt|--tones a-file/deeper: cannot be created
+--keys esc.keys --help-log keys-dir|--help-log keys-dir: is a directory
+--keys esc.keys --help-log a-file/help.log|--help-log a-file: not a directory
+--help-log|--help-log needs a value
 --journal|--journal needs a value
 --keys esc.keys --journal a-file/j.keys|--journal a-file: not a directory
 --keys esc.keys --journal a-file/deeper/j.keys|--journal a-file/deeper: Not a directory
@@ -50,10 +53,12 @@ CASES
 printf 'wait 2147483647 Esc\n' | "$driver" --keys - --max-ticks 200 >out 2>err
 [ $? -eq 124 ] && grep -q 'ran past 200 ticks' err || fail "wait 2147483647"
 
-# Missing directories for shots and tones are made, with their parents.
-"$driver" --keys shot.keys --shots new/shots --tones other/log/tones.txt >out 2>err || fail "exit $?"
+# Missing directories for shots, tones and the help log are made, with their parents.
+"$driver" --keys shot.keys --shots new/shots --tones other/log/tones.txt --help-log help/log/help.txt >out 2>err ||
+  fail "exit $?"
 [ -s new/shots/s.png ] && [ -s new/shots/s.raw ] || fail "no shot in the new directory"
 [ -f other/log/tones.txt ] || fail "no tone log in the new directory"
+[ -f help/log/help.txt ] || fail "no help log in the new directory"
 # With no --shots the current directory takes the shots.
 "$driver" --keys shot.keys >out 2>err || fail "exit $?"
 [ -s s.png ] || fail "no shot in the current directory"

@@ -1,5 +1,6 @@
 // The machine without a screen: a virtual clock that moves only while the
-// program waits, keys from a script, captures and a log of tones.
+// program waits, keys from a script, captures, a log of tones and one of the
+// help's texts.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,13 @@ struct ToneRecord {
     int frequency;
     double durationTicks;
     std::int64_t tick;
+};
+
+// What the help said from `tick` on.
+struct HelpRecord {
+    std::int64_t tick;
+    std::string text;
+    bool operator==(const HelpRecord&) const = default;
 };
 
 // The program began (waiting) or ended a wait for any key at `tick`.
@@ -74,6 +82,7 @@ public:
     std::optional<Key> pollKey() override;
     bool keyWaiting() override;
     void waitingForKey(bool waiting) override { keyWaits_.push_back({tick_, waiting}); }
+    void showHelp(std::string_view utf8) override { help_.push_back({tick_, std::string(utf8)}); }
     bool rushKeys() override;
 
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
@@ -106,6 +115,7 @@ public:
     const std::vector<ToneRecord>& tones() const { return tones_; }
     const std::vector<KeyWaitRecord>& keyWaits() const { return keyWaits_; }
     const std::vector<JournalProblemRecord>& journalProblems() const { return journalProblems_; }
+    const std::vector<HelpRecord>& help() const { return help_; }
     const std::string& unsavedFile() const { return unsavedFile_; }
     // The raw bytes that `shot NAME` writes beside its PNG picture.
     std::string captureRaw() const;
@@ -141,6 +151,7 @@ private:
     std::vector<ToneRecord> tones_;
     std::vector<KeyWaitRecord> keyWaits_;
     std::vector<JournalProblemRecord> journalProblems_;
+    std::vector<HelpRecord> help_;
     std::string unsavedFile_;
     RandomSequence random_;
 };

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/text_rows.h"
+
 namespace velm {
 
 // A fixed-length text field: shorter values are padded with blanks, longer
@@ -65,6 +67,7 @@ struct TextBox {
     std::int16_t topLine = 0;
     std::int16_t redraw = 0;
     TextBoxLayout layout;
+    TextRows wrapped;  // a multi-line box's rows at its last drawing
 };
 
 struct CheckBox {

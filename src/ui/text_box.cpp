@@ -27,6 +27,10 @@ void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::st
     DrawText(font, buffer, b.text.view(), I16(b.x + 2), I16(b.y + 2), b.colour);
 }
 
+void LayOutFocusedTextBox(TextBox& b, std::string_view longText) {
+    if (b.height != 0) LayOutMultiLineTextBox(b, longText);
+}
+
 void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText,
                         int phase) {
     if (b.height != 0) {

@@ -3,7 +3,7 @@
 // for a journal of 10,000 keys, beside the same start without a journal.
 // The journals are written by a run of the program itself: the forms'
 // answers, then an essay typed and edited; in the second one whole-essay
-// pastes take it to its 32,000 characters, which every key then lays out.
+// pastes take it to its 32,000 characters, whose rows every key changes.
 //
 // Then journals written by hand, as the time per key: 1,000 to 100,000
 // plain keys (no waits) editing a short essay or one of 32,000 characters,

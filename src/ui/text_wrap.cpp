@@ -81,12 +81,9 @@ std::size_t CommonSuffix(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::vector<Row> WrapRows(std::string_view text, int limit) {
-    std::vector<Row> rows;
-    WrapFrom(text, 0, std::max(limit, 1), [&rows](const Row& row) {  // a row takes at least one character
-        rows.push_back(row);
-        return true;
-    });
-    return rows;
+    TextRows laid;
+    LayOutRows(laid, text, limit);
+    return std::move(laid.rows);
 }
 
 // Row ends (with their break blank) never decrease: the first that reaches p.
@@ -101,50 +98,45 @@ RowPlace PlaceInRows(const std::vector<Row>& rows, int p) {
 // A row break depends on the text up to the end of the next row's first word,
 // or its first `limit` characters: the rows before the last row that starts
 // that far before the edit stay as they were, and it still starts a row.
+// Without rows kept (or for another width) every row is wrapped.
 const std::vector<Row>& LayOutRows(TextRows& laid, std::string_view text, int limit) {
-    limit = std::max(limit, 1);
+    limit = std::max(limit, 1);  // a row takes at least one character
     std::vector<Row>& rows = laid.rows;
-    if (rows.empty() || laid.limit != limit) {
-        rows = WrapRows(text, limit);
-        laid.text.assign(text);
-        laid.limit = limit;
-        return rows;
-    }
+    if (laid.limit != limit) rows.clear();
+    laid.limit = limit;
     const std::string_view old = laid.text;
-    if (old == text) return rows;
-    const std::size_t prefix = CommonPrefix(old, text);
-    const std::size_t suffix = CommonSuffix(old.substr(prefix), text.substr(prefix));
+    const bool kept = !rows.empty();
+    if (kept && old == text) return rows;
+    const std::size_t prefix = kept ? CommonPrefix(old, text) : 0;
+    const std::size_t suffix = kept ? CommonSuffix(old.substr(prefix), text.substr(prefix)) : 0;
     const int changeEnd = static_cast<int>(text.size() - suffix);  // in the new text
     const int delta = static_cast<int>(text.size()) - static_cast<int>(old.size());
 
-    const auto kept = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) {
+    const auto stay = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) {
         return r.start + limit + 1 <= static_cast<int>(prefix);
     });
-    const std::size_t from = kept == rows.begin() ? 0 : static_cast<std::size_t>(kept - rows.begin()) - 1;
+    const auto from = stay == rows.begin() ? stay : stay - 1;
     // Past the edit, a row that starts where an old row starts moved is that
     // row, and so is every row after it.
     std::vector<Row> fresh;
-    std::size_t oldRow = from;
+    auto oldRow = from;
     bool linedUp = false;
-    WrapFrom(text, rows[from].start, limit, [&](const Row& row) {
-        while (oldRow < rows.size() && rows[oldRow].start + delta < row.start) ++oldRow;
-        if (row.start >= changeEnd && oldRow < rows.size() && rows[oldRow].start + delta == row.start) {
+    WrapFrom(text, from == rows.end() ? 0 : from->start, limit, [&](const Row& row) {
+        while (oldRow != rows.end() && oldRow->start + delta < row.start) ++oldRow;
+        if (row.start >= changeEnd && oldRow != rows.end() && oldRow->start + delta == row.start) {
             linedUp = true;
             return false;
         }
         fresh.push_back(row);
         return true;
     });
-    const auto first = rows.begin() + static_cast<std::ptrdiff_t>(from);
-    if (linedUp) {
-        rows.erase(first, rows.begin() + static_cast<std::ptrdiff_t>(oldRow));
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(from), fresh.begin(), fresh.end());
-        for (std::size_t r = from + fresh.size(); r < rows.size(); ++r) rows[r].start += delta;
-    } else {
-        rows.erase(first, rows.end());
-        rows.insert(rows.end(), fresh.begin(), fresh.end());
-    }
-    laid.text.replace(prefix, old.size() - suffix - prefix, text.substr(prefix, changeEnd - prefix));
+    if (!linedUp) oldRow = rows.end();
+    for (auto moved = oldRow; moved != rows.end(); ++moved) moved->start += delta;
+    rows.insert(rows.erase(from, oldRow), fresh.begin(), fresh.end());
+    if (kept)
+        laid.text.replace(prefix, old.size() - suffix - prefix, text.substr(prefix, changeEnd - prefix));
+    else
+        laid.text.assign(text);
     return rows;
 }
 

@@ -3,13 +3,19 @@
 // for a journal of 10,000 keys, beside the same start without a journal.
 // The journals are written by a run of the program itself: the forms'
 // answers, then an essay typed and edited; in the second one whole-essay
-// pastes take it to its 32,000 characters, which every key then lays out.
+// pastes take it to its 32,000 characters, whose rows every key changes.
+//
+// Then journals written by hand, as the time per key: 1,000 to 100,000
+// plain keys (no waits) editing a short essay or one of 32,000 characters,
+// and the journal that pastes the essay to 32,000 characters and then
+// alternates `wait 2147483647 Home wait 2147483647 End` up to its size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -123,6 +129,141 @@ void BM_ResumeFullEssay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * journal.keys);
 }
 BENCHMARK(BM_ResumeFullEssay)->Unit(benchmark::kMillisecond);
+
+// The forms' answers, up to the essay's box on form 4.
+const std::string kToEssay =
+    "\"Neo\" Tab \"nb\" Tab \"neo b\" Tab Tab \"x\" Tab \"fi\" Tab Enter "
+    "Enter Tab Tab Enter Tab Tab Tab Tab \"3\" Tab \"none\" Tab Tab Tab Tab Enter "
+    "Enter Tab \"the pit\" Tab Tab Tab Tab Enter ";
+constexpr int kToEssayKeys = 53;
+
+// Random words, so that rows break as in prose.
+struct Words {
+    std::minstd_rand random{28};
+    unsigned Pick(unsigned n) { return static_cast<unsigned>(random() % n); }
+    std::string Text(unsigned words) {
+        const char* list[] = {"the",   "of",   "and",  "to",    "art", "is",      "that",  "for",    "it",
+                              "as",    "ansi", "with", "pixel", "a",   "palette", "scene", "demo",   "group",
+                              "modem", "bbs",  "we",   "draw",  "in",  "night",   "block", "colour", "line"};
+        std::string text;
+        for (unsigned n = words; n > 0; --n) text += std::string(list[Pick(27)]) + " ";
+        return text;
+    }
+};
+
+// The essay to 32,000 characters: words typed between whole-essay pastes,
+// so that its copies do not repeat each other row for row.
+std::string LongEssay(Words& words, int& keys) {
+    std::string script;
+    int length = 0;
+    while (length < 32000) {
+        const std::string text = words.Text(4 + words.Pick(8));
+        script += "\"" + text + "\" S-Home C-c End C-v ";
+        keys += static_cast<int>(text.size()) + 4;
+        length = 2 * (length + static_cast<int>(text.size()));
+    }
+    return script;
+}
+
+// How the essay of a journal of plain keys stands.
+enum class Essay { Short, Typed, Full };
+
+// `keys` plain keys to the essay: words typed, Backspace, the caret moved
+// and small selections copied and pasted. A short essay is cleared now and
+// then; a typed one grows to its 32,000 characters, a full one starts there,
+// and both then lose characters as fast as they gain them.
+std::string PlainKeys(Words& words, int keys, Essay essay) {
+    std::string script = kToEssay;
+    int done = kToEssayKeys;
+    int length = 0;
+    if (essay == Essay::Full) {
+        script += LongEssay(words, done);
+        length = 32000;
+    }
+    const int room = essay == Essay::Short ? 400 : 31900;
+    while (done < keys) {
+        const unsigned kind = words.Pick(20);
+        if (length > room) {
+            script += essay == Essay::Short ? "End S-Home BS " : "BS BS BS BS BS BS BS BS ";
+            done += essay == Essay::Short ? 3 : 8;
+            length = essay == Essay::Short ? 0 : length - 8;
+        } else if (kind < 11) {
+            const std::string text = words.Text(1 + words.Pick(3));
+            script += "\"" + text + "\" ";
+            done += static_cast<int>(text.size());
+            length += static_cast<int>(text.size());
+        } else if (kind < 14) {
+            const unsigned n = 1 + words.Pick(6);
+            for (unsigned i = 0; i < n; ++i) script += "BS ";
+            done += static_cast<int>(n);
+            length -= static_cast<int>(n);
+        } else if (kind < 19) {
+            const char* moves[] = {"Left", "Right", "S-Left", "Home", "End", "Up", "S-Up", "Up"};
+            const std::string move = moves[words.Pick(8)];
+            const unsigned n = 1 + words.Pick(5);
+            for (unsigned i = 0; i < n; ++i) script += move + " ";
+            done += static_cast<int>(n);
+        } else {
+            script += "S-Left S-Left S-Left C-c Right C-v ";
+            done += 6;
+            length += 3;
+        }
+    }
+    return script;
+}
+
+// The waits of a journal written by hand: the essay pasted to 32,000
+// characters, then `wait 2147483647 Home wait 2147483647 End` to `bytes`.
+std::string WaitingKeys(std::size_t bytes, int& keys) {
+    Words words;
+    keys = kToEssayKeys;
+    std::string script = kToEssay + LongEssay(words, keys);
+    const std::string pair = "wait 2147483647 Home wait 2147483647 End\n";
+    while (script.size() + pair.size() <= bytes) {
+        script += pair;
+        keys += 2;
+    }
+    return script;
+}
+
+// A journal of the given text, in a directory of its own.
+struct HandJournal {
+    explicit HandJournal(const std::string& text) {
+        char pattern[] = "/tmp/velm-resume-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        path = dir / "unfinished.keys";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~HandJournal() { fs::remove_all(dir); }
+    fs::path dir, path;
+};
+
+void PerKey(benchmark::State& state, int keys) {
+    state.counters["per_key"] =
+        benchmark::Counter(keys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Argument 0: the keys; argument 1: the essay, 0 short, 1 typed, 2 full.
+void BM_ResumePlainKeys(benchmark::State& state) {
+    Words words;
+    const int keys = static_cast<int>(state.range(0));
+    const HandJournal journal(PlainKeys(words, keys, static_cast<Essay>(state.range(1))));
+    Start(state, journal.path);
+    PerKey(state, keys);
+}
+BENCHMARK(BM_ResumePlainKeys)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"keys", "essay"})
+    ->Unit(benchmark::kMillisecond);
+
+// Argument: the journal's bytes.
+void BM_ResumeWaitingKeys(benchmark::State& state) {
+    int keys = 0;
+    const HandJournal journal(WaitingKeys(static_cast<std::size_t>(state.range(0)), keys));
+    Start(state, journal.path);
+    PerKey(state, keys);
+}
+BENCHMARK(BM_ResumeWaitingKeys)->Arg(1 << 15)->Arg(2 << 20)->ArgName("bytes")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velm

@@ -12,6 +12,8 @@
 #include "app/loaders.h"
 #include "app/startup.h"
 #include "forms/form_script_parser.h"
+#include "platform/key_script.h"
+#include "quiet_platform.h"
 #include "test_machine.h"
 #include "ui/event_loop.h"
 #include "ui/form_painter.h"
@@ -219,6 +221,61 @@ TEST(EventLoop, AQuitAheadOfAnEscapeFinishes) {
 TEST(EventLoop, ScrollInForEightyPassesThenRain) {
     Session run("wait 300 Esc");
     EXPECT_EQ(run.app.scrollInCount, 80);
+}
+
+// A resume on a machine whose clock stands and is counted: every pass of
+// the event loop reads it, so its readings tell how many passes ran. The
+// first pass after the resume ends the run.
+struct ResumeDone {};
+class CountingPlatform : public QuietPlatform {
+public:
+    explicit CountingPlatform(const std::string& journal) : keys_(ParseJournal(journal).keys) {}
+    std::vector<ResumedKey> takeResumedKeys() override { return std::move(keys_); }
+    std::int64_t clock() override {
+        ++reads;
+        return 0;
+    }
+    std::optional<Key> pollKey() override { throw ResumeDone{}; }
+    int reads = 0;
+
+private:
+    std::vector<ResumedKey> keys_;
+};
+
+struct Resumed {
+    explicit Resumed(const std::string& journal) : platform(journal) {
+        LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
+        FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
+        LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
+        app.currentForm = 1;
+        PaintForm(app.assets, app.forms, 1, app.formBuffer);
+        app.focusNumber = app.forms.formFocus[1];
+        platform.reads = 0;
+        EXPECT_THROW(RunEventLoop(app), ResumeDone);
+    }
+    CountingPlatform platform;
+    App app{platform};
+};
+
+// The passes a key waited for cost one step of the view, however many: a
+// journal that sends the caret of a full essay to its start and its end,
+// each after the longest wait, resumes in a few passes a key, and stands
+// as with waits just long enough for the view to reach the caret.
+TEST(EventLoop, AResumeTakesTheWaitsOfAKeyAtOnce) {
+    const std::string essay =
+        kToForm4 + "\"lorem ipsum dolor sit amet \" " + Repeat("S-Home C-c End C-v", 11);
+    auto journal = [&](const std::string& wait, int pairs) {
+        return essay + Repeat(wait + " Home " + wait + " End", pairs) + wait + " Home " + wait + " Up\n";
+    };
+    const Resumed some(journal("wait 2147483647", 10));
+    const Resumed more(journal("wait 2147483647", 20));
+    EXPECT_EQ(more.app.forms.longTexts[16].size(), 32000u);
+    EXPECT_LE(more.platform.reads - some.platform.reads, 20 * 4) << "clock reads for 20 more keys";
+
+    const Resumed enough(journal("wait 800", 20));  // the essay has 681 rows
+    EXPECT_EQ(test::Standing(more.app), test::Standing(enough.app));
+    EXPECT_EQ(more.app.forms.textBoxes[16].topLine, 0);
+    EXPECT_TRUE(more.app.formBuffer.bytes == enough.app.formBuffer.bytes);
 }
 
 // The form change falls back to the form's lowest control when its formFocus

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,42 @@ TEST_P(WrapTable, GivesTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(MultiLine, WrapTable, testing::ValuesIn(kWrapCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Rows kept from drawing to drawing follow every edit as a whole new wrap
+// would: random texts of words, blank runs, words longer than a row and
+// paragraph breaks, edited at random places (runs of single characters as
+// typing makes, and pieces as pastes and cuts do), at narrow and essay widths.
+TEST(LayOutRows, FollowsEditsAsAWholeWrap) {
+    std::mt19937 random(28);
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto piece = [&](int length) {
+        std::string s;
+        for (int i = 0; i < length; ++i) {
+            const int k = below(20);
+            s += k < 4 ? ' ' : k == 4 ? '\r' : k == 5 ? 'x' : static_cast<char>('a' + below(3));
+        }
+        return s;
+    };
+    for (const int limit : {1, 2, 3, 5, 8, 47}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text = piece(below(400));
+            if (below(3) == 0)
+                text.insert(static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1)),
+                            std::string(static_cast<std::size_t>(limit * (2 + below(3))), 'w'));
+            TextRows laid;
+            for (int edit = 0; edit < 60; ++edit) {
+                const int at = below(static_cast<int>(text.size()) + 1);
+                const int cut =
+                    std::min(below(4) == 0 ? below(30) : below(2), static_cast<int>(text.size()) - at);
+                text.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(cut),
+                             piece(below(4) == 0 ? below(30) : below(2)));
+                ASSERT_EQ(LayOutRows(laid, text, limit), WrapRows(text, limit))
+                    << "limit " << limit << ", edit " << edit << " at " << at << ": [" << text << "]";
+            }
+            ASSERT_EQ(LayOutRows(laid, text, limit + 1), WrapRows(text, limit + 1)) << "a new width";
+        }
+    }
+}
 
 TEST(PlaceInRows, RowBreakBlanksCutWordsAndParagraphs) {
     struct Case {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/text_rows.h"
+
 namespace velm {
 
 // A fixed-length text field: shorter values are padded with blanks, longer
@@ -68,6 +70,7 @@ struct TextBox {
     // The rightmost column a one-row box's last drawing inked right of its
     // frame (a paste may carry the text past it); 0 when none.
     std::int16_t inkRight = 0;
+    TextRows wrapped;  // a multi-line box's rows at its last drawing
 };
 
 struct CheckBox {

@@ -60,17 +60,26 @@ void DrawSprite(ScreenBuffer& destination, std::span<const std::uint8_t> store, 
     if (x >= kScreenWidth || x + w <= 0 || y >= kScreenHeight || y + h <= 0) return;
     // A sprite cut short by the end of its store draws only the rows it has.
     const auto pixels = static_cast<std::size_t>(offset) + 4;
-    const int rowsStored = static_cast<int>(
-        std::min<std::size_t>((store.size() - pixels) / static_cast<std::size_t>(w), 0xFFFF));
+    const std::size_t stored = store.size() - pixels;
+    const int rowsStored = stored >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h)
+                               ? h  // the whole sprite, without a division per glyph
+                               : static_cast<int>(stored / static_cast<std::size_t>(w));
     const int x0 = std::max(0, static_cast<int>(x));
     const int x1 = std::min(kScreenWidth - 1, x + w - 1);
     const int y0 = std::max(0, static_cast<int>(y));
     const int y1 = std::min({kScreenHeight - 1, y + h - 1, y + rowsStored - 1});
+    const int n = x1 - x0 + 1;
     for (int row = y0; row <= y1; ++row) {
         const std::uint8_t* src = store.data() + pixels + static_cast<std::size_t>((row - y) * w + (x0 - x));
         std::uint8_t* dst = destination.bytes.data() + row * kScreenWidth + x0;
+        if (n < 16) {
+            // A glyph's row: too short for the vector loop to pay for its set-up.
+            for (int i = 0; i < n; ++i)
+                if (src[i] != 0) dst[i] = src[i];
+            continue;
+        }
         // Pixel 0 keeps what is there: a select, not a branch, so the row vectorises.
-        for (int i = 0; i <= x1 - x0; ++i) dst[i] = src[i] ? src[i] : dst[i];
+        for (int i = 0; i < n; ++i) dst[i] = src[i] ? src[i] : dst[i];
     }
 }
 

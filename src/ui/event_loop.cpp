@@ -1,5 +1,7 @@
 #include "ui/event_loop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -120,33 +122,42 @@ void ChangeForm(App& app) {
     AnchorIfTextBox(app);
 }
 
-// One row per test; BlinkFocus lays the box out again and so updates caretRow.
-// True when the view moved.
-bool KeepCaretInView(App& app) {
-    const ControlNumber n = app.focusNumber;
-    if (n < 1 || KindOf(app.forms, n) != kTextBoxKind) return false;
-    TextBox& box = Box(app, n);
-    if (box.height == 0) return false;
+// Moves a box's view up to `rows` rows towards the caret of its last layout;
+// true when it had to move.
+bool StepTowardsCaret(TextBox& box, std::int32_t rows) {
+    const std::int32_t caretRow = box.layout.caretRow;
+    std::int32_t step = 0;
     bool moved = false;
-    if (box.layout.caretRow > box.height) {
-        ++box.topLine;
-        box.redraw = -1;
-        BlinkFocus(app);
+    if (caretRow > box.height) {
+        step = std::min(rows, caretRow - box.height);
         moved = true;
     }
-    if (box.layout.caretRow < 1) {
-        --box.topLine;
-        box.redraw = -1;
-        BlinkFocus(app);
+    if (caretRow - step < 1) {
+        step -= std::min(rows, 1 - (caretRow - step));
         moved = true;
+    }
+    if (moved) {
+        box.topLine = static_cast<std::int16_t>(box.topLine + step);
+        box.redraw = -1;
     }
     return moved;
 }
 
-// What a pass does to the forms before it reads a key; true when a box's view moved.
-bool Settle(App& app) {
+// What a pass does to the forms before it reads a key, `viewRows` passes at
+// once for the focused box's view, which moves one row a pass towards the
+// caret. A box about to be drawn is laid out first, so that a view that moves
+// is drawn once, where it stops. True when the view moved.
+bool Settle(App& app, std::int32_t viewRows = 1) {
+    const ControlNumber n = app.focusNumber;
+    bool moved = false;
+    if (n >= 1 && KindOf(app.forms, n) == kTextBoxKind && Box(app, n).height != 0) {
+        TextBox& box = Box(app, n);
+        if (box.redraw != 0 || app.blink.blinkControl != n)
+            LayOutFocusedTextBox(box, app.forms.longTexts[static_cast<std::size_t>(n)]);
+        moved = StepTowardsCaret(box, viewRows);
+    }
     BlinkFocus(app);
-    return KeepCaretInView(app);
+    return moved;
 }
 
 // True when the key pressed the quit button; `outcome`, when given, says
@@ -161,11 +172,12 @@ bool Dispatch(App& app, const Key& key, KeyOutcome* outcome = nullptr) {
 
 // The keys of an unfinished application, each in a pass of its own as they
 // came, without the picture and the tick's wait. A view stands still once it
-// reaches the caret, so the passes a key waited for end there.
+// reaches the caret, and the passes a key waited for after its first only
+// move the view, so they are taken at once.
 std::optional<LoopEnd> Resume(App& app) {
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
         bool moved = Settle(app);
-        for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
+        if (moved && resumed.viewPasses > 1) Settle(app, resumed.viewPasses - 1);
         if (Dispatch(app, resumed.key)) return LoopEnd::Quit;
         if (resumed.key.text == kEscape) return LoopEnd::Escape;
     }

@@ -12,43 +12,8 @@ namespace velm {
 
 namespace {
 
-constexpr char kParagraphBreak = '\r';
 constexpr std::int16_t kTroughColour = 8;
 constexpr std::int16_t kThumbColour = 7;
-
-// Appends the rows of the paragraph [begin, end) to `rows`.
-void WrapParagraph(std::string_view text, int begin, int end, int limit, std::vector<Row>& rows) {
-    Row row{begin, 0, false};
-    bool first = true;
-    // A word or a piece of a cut word; `separator` is 1 when a blank stands before it.
-    auto add = [&](int start, int length, int separator) {
-        if (first) {
-            row = Row{start, length, false};
-            first = false;
-        } else if (row.length + separator + length <= limit) {
-            row.length += separator + length;
-        } else {
-            row.breakBlank = separator == 1;
-            rows.push_back(row);
-            row = Row{start, length, false};
-        }
-    };
-    int word = begin;
-    for (;;) {
-        const std::size_t found = text.find(' ', static_cast<std::size_t>(word));
-        const int blank = found == std::string_view::npos ? end : std::min(end, static_cast<int>(found));
-        const int length = blank - word;
-        if (length <= limit) {
-            add(word, length, 1);
-        } else {
-            for (int k = 0; k < length; k += limit)
-                add(word + k, std::min(limit, length - k), k == 0 ? 1 : 0);
-        }
-        if (blank == end) break;
-        word = blank + 1;
-    }
-    rows.push_back(row);
-}
 
 // The text of window row r (1..height) starts at this pixel row.
 int RowTop(const TextBox& b, int r) {
@@ -120,29 +85,6 @@ void RecordLayout(TextBox& b, const std::vector<Row>& rows, RowPlace caret, RowP
 
 }  // namespace
 
-std::vector<Row> WrapRows(std::string_view text, int limit) {
-    limit = std::max(limit, 1);  // a row must take at least one character
-    std::vector<Row> rows;
-    const int size = static_cast<int>(text.size());
-    int begin = 0;
-    for (;;) {
-        const std::size_t found = text.find(kParagraphBreak, static_cast<std::size_t>(begin));
-        const int end = found == std::string_view::npos ? size : static_cast<int>(found);
-        WrapParagraph(text, begin, end, limit, rows);
-        if (end == size) break;
-        begin = end + 1;
-    }
-    return rows;
-}
-
-RowPlace PlaceInRows(const std::vector<Row>& rows, int p) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        if (p <= r.start + r.length + (r.breakBlank ? 1 : 0)) return {static_cast<int>(i) + 1, p - r.start};
-    }
-    return {static_cast<int>(rows.size()), p - rows.back().start};
-}
-
 int RowLimit(const TextBox& box) {
     return box.numlineslocked ? box.width : box.width - 1;
 }
@@ -162,6 +104,11 @@ ThumbSpan ScrollThumb(int rowCount, int topLine, int height) {
     return {true, static_cast<int>(topLine * n / parts), static_cast<int>((topLine + height) * n / parts)};
 }
 
+void LayOutMultiLineTextBox(TextBox& b, std::string_view text) {
+    const std::vector<Row>& rows = LayOutRows(b.wrapped, text, RowLimit(b));
+    RecordLayout(b, rows, PlaceInRows(rows, b.selstart), PlaceInRows(rows, b.selstart + b.sellength));
+}
+
 void DrawMultiLineTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view text,
                           bool focused, int phase) {
     const auto right = I16(b.x + 6 * b.width + 2);
@@ -172,7 +119,7 @@ void DrawMultiLineTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b
     if (b.numlineslocked) FillRect(buffer, I16(right + 1), b.y, I16(right + 5), bottom, 0);
     DrawFrame(buffer, b.x, b.y, right, bottom, font.colours[b.colour]);
 
-    const std::vector<Row> rows = WrapRows(text, RowLimit(b));
+    const std::vector<Row>& rows = LayOutRows(b.wrapped, text, RowLimit(b));
     const RowPlace caret = PlaceInRows(rows, b.selstart);
     const RowPlace end = PlaceInRows(rows, b.selstart + b.sellength);
     const int first = std::max(1, b.topLine + 1);

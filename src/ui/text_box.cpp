@@ -42,6 +42,10 @@ void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::st
     NoteInkRight(b, false);
 }
 
+void LayOutFocusedTextBox(TextBox& b, std::string_view longText) {
+    if (b.height != 0) LayOutMultiLineTextBox(b, longText);
+}
+
 void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, std::string_view longText,
                         int phase) {
     if (b.height != 0) {

@@ -51,6 +51,9 @@ void CommitNumber(TextBox& box);
 void CommitAllNumbers(FormTables& forms);
 // A box with rows draws `longText`; a one-row box its own text.
 void DrawTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view longText);
+// Records the layout a focused drawing of the box would, without drawing:
+// the rows of a multi-line box, where its caret and text end stand.
+void LayOutFocusedTextBox(TextBox& box, std::string_view longText);
 // Phase 1 shows the caret, phase 0 hides it; a selection shows in both.
 void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& box, std::string_view longText,
                         int phase);

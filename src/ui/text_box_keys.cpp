@@ -86,9 +86,18 @@ void SelectEnd(Caret& c, int e) {
     c.redraw = true;
 }
 
+// In place where the selection lies inside the text, so that a key in a
+// long essay moves its characters and makes no copy of them.
 void Replace(std::string& text, Caret& c, std::string_view insert) {
-    text = std::string(Slice(text, 0, c.start)) + std::string(insert) +
-           std::string(Slice(text, c.start + c.length));
+    const int size = static_cast<int>(text.size());
+    const int head = std::clamp(c.start, 0, size);
+    const int tail = c.start + c.length;
+    const int from = tail < 0 || tail >= size ? size : tail;  // as Slice leaves the rest
+    if (from >= head) {
+        text.replace(static_cast<std::size_t>(head), static_cast<std::size_t>(from - head), insert);
+    } else {
+        text = std::string(Slice(text, 0, c.start)) + std::string(insert) + std::string(Slice(text, tail));
+    }
     Collapse(c, c.start + static_cast<int>(insert.size()));
 }
 

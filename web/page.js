@@ -312,10 +312,11 @@
   };
 
   // A copy of the page's files for a start without a network (sw.js); what
-  // is typed stays in the page's own journal.
+  // is typed stays in the page's own journal. A new sw.js is looked for at
+  // the server, never in the HTTP cache.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function() {});
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function() {});
     });
   }
 

@@ -1,6 +1,7 @@
 // The journal of an unfinished application in the page's localStorage, in
 // headless Chromium against the headless driver: a reload resumes it, start
-// anew and Escape remove it, a journal the page cannot use is kept aside.
+// anew and Escape remove it, a journal the page cannot use is kept aside, and
+// the page keeps its turns during a long resume.
 //   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -245,5 +246,88 @@ test('without a storage, or with a full one, the program runs on and the page sa
       assert.deepEqual(pageErrors(page), [], s.name);
       await page.close();
     }
+  });
+});
+
+// Runs in the page: notes the first report of the focus on the forms, which
+// comes once a resume is over and the forms' loop waits for the first time.
+function noteFormsBegin() {
+  window.Module = {
+    set onFocus(f) {
+      this.pageOnFocus = f;
+    },
+    get onFocus() {
+      return (d) => {
+        if (d.kind !== 'none' && !this.formsBeganMs) this.formsBeganMs = performance.now();
+        this.pageOnFocus(d);
+      };
+    },
+  };
+}
+
+async function formsBegun(page) {
+  await page.waitForFunction(() => Module.formsBeganMs, {timeout: 120000, polling: 50});
+}
+
+// A session of `count` keys: the forms' answers, then an essay typed and
+// edited, whole-essay pastes taking it to its 32,000 characters, which every
+// key then lays out again (as tools/resume_figures.py makes it).
+function longSession(count) {
+  let seed = 22;
+  const random = (n) => {  // mulberry32
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return Math.floor((((t ^ (t >>> 14)) >>> 0) / 4294967296) * n);
+  };
+  const words = 'the of and to art is that for it as ansi with pixel'.split(' ');
+  const script = ['"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter',
+                  'Enter Tab Tab Enter Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter',
+                  'Enter Tab "the pit" Tab Tab Tab Tab Enter'];
+  for (let keys = 53; keys < count;) {
+    const kind = random(20);
+    if (kind < 12) {
+      let text = '';
+      for (let i = 1 + random(4); i > 0; --i) text += `${words[random(words.length)]} `;
+      script.push(`"${text}"`);
+      keys += text.length;
+    } else if (kind < 18) {
+      const n = 1 + random(5);
+      script.push(Array(n).fill(['BS', 'Left', 'Right', 'S-Left', 'Home', 'End', 'Up', 'S-Up'][random(8)]).join(' '));
+      keys += n;
+    } else {
+      script.push('S-Home C-c End C-v');
+      keys += 4;
+    }
+  }
+  return `${script.join('\n')}\n`;
+}
+
+test('a long resume gives the page its turn once a tick: it answers, and a reload then keeps the journal whole', async () => {
+  // Some seconds of work without a wait: 100,000 keys in a 32,000-character essay.
+  const journal = longSession(100000);
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url, noteFormsBegin);
+    await page.evaluate((name, text) => localStorage.setItem(name, text), kJournal, journal);
+    await reload(page);
+    assert.equal((await offer(page)).card, kContinue);
+    await startWith(page, () => page.keyboard.press('Space'));
+    // The resume has the essay's form up at once; until the forms' loop
+    // begins, the page answers only if the resume gives it its turn.
+    const midResume = () => page.evaluate(() => !Module.formsBeganMs && JSON.parse(Module.formState() || '{}').form === 4);
+    let answered = 0;
+    for (let i = 0; i < 2000 && !(await page.evaluate(() => Module.formsBeganMs)); ++i) {
+      if (await midResume()) ++answered;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    assert.ok(answered >= 3, `the page answered ${answered} times during the resume`);
+    // And once more: a reload in the middle of it.
+    await reload(page);
+    await startWith(page, () => page.keyboard.press('Space'));
+    await page.waitForFunction(() => JSON.parse(Module.formState() || '{}').form === 4, {timeout: 30000, polling: 20});
+    assert.equal(await page.evaluate(() => Module.formsBeganMs), undefined);
+    await reload(page);
+    assert.equal(await stored(page), journal);
+    assert.deepEqual(pageErrors(page), []);
   });
 });

@@ -227,6 +227,10 @@ void WebPlatform::endJournal() {
     journalKeys_ = JournalText{};
 }
 
+void WebPlatform::lookOutside() {
+    emscripten_sleep(0);
+}
+
 // Clock.
 
 void WebPlatform::sleepUntil(std::int64_t until) {

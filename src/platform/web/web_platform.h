@@ -42,6 +42,8 @@ public:
     void endJournal() override;
     // Stores what waits now.
     void flushJournal();
+    // The resume of a journal runs without waits: the page gets its turn.
+    void lookOutside() override;
 
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;

@@ -159,7 +159,15 @@ bool Dispatch(App& app, const Key& key) {
 // came, without the picture and the tick's wait. A view stands still once it
 // reaches the caret, so the passes a key waited for end there.
 std::optional<LoopEnd> Resume(App& app) {
+    std::int64_t tick = app.platform.clock();
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
+        // No wait here: once a tick, what happened outside is taken.
+        if (app.platform.clock() != tick) {
+            tick = app.platform.clock();
+            app.platform.lookOutside();
+            // Thrown by the tick wait, which waits no more once a close is requested.
+            if (app.platform.closeRequested()) WaitForTick(app.platform, tick);
+        }
         bool moved = Settle(app);
         for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
         if (Dispatch(app, resumed.key)) return LoopEnd::Quit;

@@ -13,7 +13,9 @@ target_link_options(velmapp-web PRIVATE
   # the program (velm_web_*), which run between its waits and never wait, and
   # the report of the focus to the page, called through a pointer but never
   # waiting, and the journal's reading and writing (*Journal*, journalKey),
-  # which never wait either.
+  # which never wait either. The list must follow the code (HACKING.md): what
+  # waits, and all on the way to it, matches none of it. The resume of a
+  # journal (Resume, in ui/event_loop.cpp) now waits too, in lookOutside.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\",\"*ReportFocus*\",\"*Journal*\",\"*journalKey*\"]"
   # The picture at the canvas's size grows with the screen.

@@ -1,5 +1,5 @@
 // Minifies a script of the page in place with Debian's terser (node-terser):
-// the page's own script is written for reading, and its comments would
+// the page's scripts are written for reading, and their comments would
 // otherwise travel to every browser.
 //   NODE_PATH=/usr/share/nodejs node tools/minify_js.cjs FILE
 'use strict';

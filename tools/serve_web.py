@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Serves the web edition on 127.0.0.1: each file as the build compressed it
-(FILE.br, FILE.gz) to a browser that accepts that, else as it is.
+(FILE.br, FILE.gz) to a browser that accepts that, else as it is. A browser's
+copy is kept when its ETag, a hash of the bytes sent, is the file's; a file's
+time says nothing, since a deploy may keep older ones (cp -p, rsync -a, a
+rollback).
 
   tools/serve_web.py [--port N] [DIR]
 
@@ -8,10 +11,10 @@ DIR is build/web by default. Ctrl+C stops it.
 """
 import argparse
 import email.utils
+import hashlib
 import http.server
 import os
 import posixpath
-import shutil
 import sys
 import urllib.parse
 
@@ -66,6 +69,17 @@ def choose_coding(header, available):
     return best
 
 
+def entity_tag(data):
+    """A strong ETag of the bytes sent: each coding of a file has its own."""
+    return '"' + hashlib.sha256(data).hexdigest()[:32] + '"'
+
+
+def tag_matches(header, tag):
+    """Whether an If-None-Match header names `tag` exactly (or is "*"). A weak
+    tag (W/"...") is never this server's, so it never matches."""
+    return any(item.strip() in (tag, "*") for item in (header or "").split(","))
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     root = ""
     server_version = "velmapp-web"
@@ -98,28 +112,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
         coding = choose_coding(self.headers.get("Accept-Encoding"), available)
         sent = file + dict(CODINGS)[coding] if coding else file
         modified = int(os.stat(file).st_mtime)
-        since = self.headers.get("If-Modified-Since")
-        if since:
-            try:
-                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
-                    self.send_response(304)
-                    self.send_header("Vary", "Accept-Encoding")
-                    self.end_headers()
-                    return
-            except (TypeError, ValueError):
-                pass  # not a date: answered in full
         with open(sent, "rb") as body:
-            self.send_response(200)
-            self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
-            if coding:
-                self.send_header("Content-Encoding", coding)
-            self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+            data = body.read()
+        tag = entity_tag(data)
+        # If-Modified-Since is not asked: an older time can be a newer build.
+        if tag_matches(self.headers.get("If-None-Match"), tag):
+            self.send_response(304)
+            self.send_header("ETag", tag)
             self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
-            self.send_header("Cache-Control", "no-cache")  # a new build shows at the next load
+            self.send_header("Cache-Control", "no-cache")
             self.end_headers()
-            if send_body:
-                shutil.copyfileobj(body, self.wfile)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
+        if coding:
+            self.send_header("Content-Encoding", coding)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+        self.send_header("Cache-Control", "no-cache")  # asked again at every load
+        self.end_headers()
+        if send_body:
+            self.wfile.write(data)
 
 
 def main():

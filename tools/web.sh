@@ -55,7 +55,9 @@ mkdir -p "$out"
 cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest \
    "$root"/web/zip_worker.js "$out"/
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
-node "$root/tools/minify_js.cjs" "$out/page.js"
+# The scripts travel without their comments and long local names; the
+# program's own comes from emcc with its whitespace alone taken out.
+for script in page.js velmapp.js zip_worker.js; do node "$root/tools/minify_js.cjs" "$out/$script"; done
 # Its licence travels in the file.
 zip_lib="$npm_dir/node_modules/client-zip"
 { echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."
@@ -72,6 +74,7 @@ for f in "${page_files[@]}"; do [ "$f" = sw.js ] || kept+=("$f"); done
 hash="$(cd "$out" && sha256sum "${kept[@]}" | sha256sum | cut -c1-12)"
 list="$(printf "'%s', " "${kept[@]}")"
 sed -e "s/@VERSION@/$version-$hash/" -e "s/@FILES@/${list%, }/" "$root/web/sw.js.in" >"$out/sw.js"
+node "$root/tools/minify_js.cjs" "$out/sw.js"
 # Nothing in build/web that the list does not name, nor the other way round.
 [ "$(cd "$out" && ls | sort)" = "$(printf '%s\n' "${page_files[@]}" | sort)" ] ||
   { echo "build/web does not hold the page's files as tools/web.sh lists them" >&2; exit 1; }

@@ -12,7 +12,10 @@
   var refocus = document.getElementById('refocus');
   var keys = document.getElementById('keys');
   var keysToggle = document.getElementById('keys-toggle');
-  var status = document.getElementById('status');
+  // The status line: what keeps the journal from being stored, while it
+  // lasts, then the help or the latest message.
+  var status = document.getElementById('status-text');
+  var journalProblem = document.getElementById('journal-problem');
   var download = document.getElementById('download');
   var fullScreenButton = document.getElementById('fullscreen');
   var state = 'loading';
@@ -99,14 +102,46 @@
   // once the application's file is downloaded.
   var anew = document.getElementById('start-anew');
 
+  // The card's words for it; "" when there is none. One the storage could
+  // not hold whole is offered as such, and the status line says why.
   function offerJournal() {
-    anew.hidden = Module.unfinishedKeys() === 0;
-    return !anew.hidden;
+    var journal = Module.unfinishedJournal();
+    anew.hidden = journal.keys === 0;
+    if (journal.incomplete) {
+      var missing = journal.missingKeys ? journal.missingKeys + ' keys' : 'keys';
+      Module.onJournalNote(journal.keys ?
+          'The unfinished application\'s journal is incomplete: the browser\'s storage was full, and ' + missing +
+              ' typed after its last ones are missing.' :
+          'The unfinished application was not kept: the browser\'s storage was full, and its ' + missing +
+              ' are missing; a new application starts.');
+    }
+    if (anew.hidden) return '';
+    if (!journal.incomplete) return 'continue your application';
+    return 'continue your incomplete application (its last ' + (journal.missingKeys ? journal.missingKeys + ' ' : '') +
+        'keys are missing)';
+  }
+
+  // The storage refuses the journal ({reason, keptKeys}), or no more (null).
+  // Told again at each store tried: the same words are no news for a screen reader.
+  function showJournalProblem(problem) {
+    var text = '';
+    if (problem) {
+      text = (/^QuotaExceededError/.test(problem.reason) ? 'The browser\'s storage is full (QuotaExceededError)' :
+                                                           'The browser\'s storage refuses the journal (' +
+                                                               problem.reason + ')') +
+          (problem.keptKeys ? ': the journal keeps only the first ' + problem.keptKeys +
+                                  ' keys, a reload or a closed tab would lose the rest. ' :
+                              ': it keeps no key, a reload or a closed tab would lose the answers. ');
+    }
+    if (journalProblem.textContent === text) return;
+    journalProblem.textContent = text;
+    journalProblem.hidden = !text;
   }
 
   function fileTaken() {
     fileSaved = true;
     Module.discardJournal();
+    showJournalProblem(null);  // nothing left to store
   }
 
   var Module = window.Module = window.Module || {};
@@ -116,11 +151,11 @@
     setState('ready');
     card.removeAttribute('aria-disabled');
     if (startWanted) return run();
-    cardText.textContent = offerJournal() ? 'continue your application' :
-                                            (coarse ? 'tap' : 'press a key or click') + ' to start';
+    cardText.textContent = offerJournal() || (coarse ? 'tap' : 'press a key or click') + ' to start';
     card.focus();
   };
   Module.onFullScreen = toggleFullScreen;
+  Module.onJournalProblem = showJournalProblem;
   Module.onJournalNote = function(text) {
     helpShown = false;
     status.textContent = text;
@@ -312,10 +347,11 @@
   };
 
   // A copy of the page's files for a start without a network (sw.js); what
-  // is typed stays in the page's own journal.
+  // is typed stays in the page's own journal. A new sw.js is looked for at
+  // the server, never in the HTTP cache.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function() {});
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function() {});
     });
   }
 

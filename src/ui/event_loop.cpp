@@ -175,7 +175,15 @@ bool Dispatch(App& app, const Key& key, KeyOutcome* outcome = nullptr) {
 // reaches the caret, and the passes a key waited for after its first only
 // move the view, so they are taken at once.
 std::optional<LoopEnd> Resume(App& app) {
+    std::int64_t tick = app.platform.clock();
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
+        // No wait here: once a tick, what happened outside is taken.
+        if (app.platform.clock() != tick) {
+            tick = app.platform.clock();
+            app.platform.lookOutside();
+            // Thrown by the tick wait, which waits no more once a close is requested.
+            if (app.platform.closeRequested()) WaitForTick(app.platform, tick);
+        }
         bool moved = Settle(app);
         if (moved && resumed.viewPasses > 1) Settle(app, resumed.viewPasses - 1);
         if (Dispatch(app, resumed.key)) return LoopEnd::Quit;

@@ -17,9 +17,11 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `dir` on a free port of 127.0.0.1; resolves to the server.
+// Serves `dir` on a free port of 127.0.0.1; resolves to the server. While
+// its `hold` is true it takes requests and never answers them.
 export function serve(dir) {
   const server = http.createServer((request, response) => {
+    if (server.hold) return;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {

@@ -1,6 +1,8 @@
 // The journal of an unfinished application in the page's localStorage, in
-// headless Chromium against the headless driver: a reload resumes it, start
-// anew and Escape remove it, a journal the page cannot use is kept aside.
+// headless Chromium against the headless driver: a reload resumes it, also
+// right after a burst of keys, start anew and Escape remove it, a journal the
+// page cannot use is kept aside, a storage that refuses it is said, and the
+// page keeps its turns during a long resume.
 //   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -227,7 +229,7 @@ test('without a storage, or with a full one, the program runs on and the page sa
         throw new DOMException('blocked', 'SecurityError');
       }});
     }},
-    {name: 'a full storage', note: /refuses the journal/, setup: () => {
+    {name: 'a full storage', note: /storage is full \(QuotaExceededError\): it keeps no key/, setup: () => {
       Storage.prototype.setItem = function() {
         throw new DOMException('full', 'QuotaExceededError');
       };
@@ -245,5 +247,211 @@ test('without a storage, or with a full one, the program runs on and the page sa
       assert.deepEqual(pageErrors(page), [], s.name);
       await page.close();
     }
+  });
+});
+
+// Runs in the page: notes the first report of the focus on the forms, which
+// comes once a resume is over and the forms' loop waits for the first time.
+function noteFormsBegin() {
+  window.Module = {
+    set onFocus(f) {
+      this.pageOnFocus = f;
+    },
+    get onFocus() {
+      return (d) => {
+        if (d.kind !== 'none' && !this.formsBeganMs) this.formsBeganMs = performance.now();
+        this.pageOnFocus(d);
+      };
+    },
+  };
+}
+
+async function formsBegun(page) {
+  await page.waitForFunction(() => Module.formsBeganMs, {timeout: 120000, polling: 50});
+}
+
+// Keys as fast as they come, far ahead of the program.
+async function burstKeys(page, presses) {
+  for (const p of presses) {
+    if (p.shift) await page.keyboard.down('Shift');
+    await page.keyboard.press(p.key);
+    if (p.shift) await page.keyboard.up('Shift');
+  }
+}
+
+test('a reload right after a burst keeps every key, those the program had yet to read included', async () => {
+  // In the first box, then the initials; the Escape at the end and what follows it stay out.
+  const burst = '"Neo the" Tab "ab" Tab "john doe" S-Tab Left Left BS';
+  const presses = parseKeyScript(burst);
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url, noteFormsBegin);
+    await startWith(page, () => page.keyboard.press('Space'));
+    await formsBegun(page);
+    await burstKeys(page, [...presses, {key: 'Escape'}, {key: 'x'}]);
+    // One key a tick: most of them still wait as the page goes.
+    const waiting = await page.evaluate(() => Module.keysWaiting());
+    assert.ok(waiting > presses.length / 2, `only ${waiting} keys waited`);
+    await reload(page);
+    assert.deepEqual(parseKeyScript(await stored(page)), presses);
+    assert.equal((await offer(page)).card, kContinue);
+
+    await startWith(page, () => page.keyboard.press('Space'));
+    await formsBegun(page);
+    const d = await page.evaluate(() => Module.focusDescription());
+    assert.deepEqual([d.control, d.text], [2, 'ab']);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+// Runs in the page: localStorage filled until `free` characters' worth
+// (of the quota's own measure, the name with the value) is left.
+function fillStorage(free) {
+  localStorage.setItem('gap', 'g'.repeat(Math.max(0, free - 3)));
+  let n = 0;
+  for (let size = 1 << 22; size >= 1; size >>= 1) {
+    for (;;) {
+      try {
+        localStorage.setItem(`filler.${n}`, 'f'.repeat(size));
+        ++n;
+      } catch (e) {
+        break;
+      }
+    }
+  }
+  if (free > 0) localStorage.removeItem('gap');
+  return n;
+}
+
+function emptyStorage() {
+  for (const name of Object.keys(localStorage)) {
+    if (name.startsWith('filler.') || name === 'gap') localStorage.removeItem(name);
+  }
+}
+
+const problem = (page) => page.evaluate(() => document.getElementById('journal-problem').textContent);
+const kMark = '# incomplete: ';
+
+test('a nearly full storage: said at once and while it lasts, and what stays stored is offered as incomplete', async () => {
+  // 20 keys stored; then 34 more (and a Tab), whose store the storage refuses:
+  // the 34 take more than 100 characters, the mark less.
+  const first = '"abcdefghijklmnop" Left Left Left Left';
+  const more = 'Home End '.repeat(17);
+  const cases = [
+    {name: '100 characters free: the 20 keys behind the mark', free: 100, keptKeys: 20,
+     says: /storage is full \(QuotaExceededError\): the journal keeps only the first 20 keys/,
+     missing: 35, card: 'continue your incomplete application (its last 35 keys are missing)',
+     note: /journal is incomplete: the browser's storage was full, and 35 keys typed after its last ones are missing/},
+    {name: 'none free: the mark alone', free: 0, keptKeys: 0,
+     says: /storage is full \(QuotaExceededError\): it keeps no key/, missing: 55, card: kStart,
+     note: /application was not kept: the browser's storage was full, and its 55 keys are missing; a new application starts/},
+  ];
+  for (const c of cases) {
+    await withBrowser(async (browser) => {
+      const page = await open(browser, url, noteFormsBegin);
+      await startWith(page, () => page.keyboard.press('Space'));
+      await formsBegun(page);
+      await typeKeys(page, parseKeyScript(first));
+      await page.waitForFunction((n) => (localStorage.getItem(n) || '').includes('Left Left Left Left'),
+                                 {timeout: 5000}, kJournal);
+      assert.ok(await page.evaluate(fillStorage, c.free) > 0);
+      assert.equal(await problem(page), '', c.name);
+      // In a burst, so that the first store after them holds them all.
+      await burstKeys(page, parseKeyScript(more));
+      // At that store, within a second of the keys.
+      await page.waitForFunction(() => document.getElementById('journal-problem').textContent, {timeout: 5000});
+      assert.match(await problem(page), c.says, c.name);
+      const kept = await stored(page);
+      assert.ok(kept.startsWith(kMark), `${c.name}: ${kept}`);
+      assert.equal(parseKeyScript(kept).length, c.keptKeys, c.name);
+      // Still said after the help line changed with the focus.
+      await typeKeys(page, parseKeyScript('Tab'));
+      await page.waitForFunction(() => /^initials/.test(document.getElementById('status-text').textContent),
+                                 {timeout: 5000});
+      const line = await page.evaluate(() => document.getElementById('status').textContent);
+      assert.ok(line.startsWith(await problem(page)) && (await problem(page)).length > 0, `${c.name}: ${line}`);
+
+      await reload(page);
+      const seen = await offer(page);
+      assert.deepEqual([seen.card, seen.anew], [c.card, c.keptKeys > 0], c.name);
+      assert.match(seen.status, c.note, c.name);
+      assert.equal(await stored(page), `${kMark}${c.missing} keys missing\n` + (c.keptKeys ? `${first}\n` : ''), c.name);
+
+      // Room again: the next store is whole, and the line says no more.
+      await page.evaluate(emptyStorage);
+      await startWith(page, () => page.keyboard.press('Space'));
+      await formsBegun(page);
+      if (c.keptKeys) {
+        const d = await page.evaluate(() => Module.focusDescription());
+        assert.deepEqual([d.control, d.text, d.selectionStart], [1, 'abcdefghijklmnop', 12], c.name);
+      }
+      await typeKeys(page, parseKeyScript('Tab'));
+      await page.waitForFunction((n) => !localStorage.getItem(n).startsWith('#'), {timeout: 5000}, kJournal);
+      assert.equal(parseKeyScript(await stored(page)).length, c.keptKeys + 1, c.name);
+      assert.equal(await problem(page), '', c.name);
+      assert.deepEqual(pageErrors(page), [], c.name);
+    });
+  }
+});
+
+// A session of `count` keys: the forms' answers, then an essay typed and
+// edited, whole-essay pastes taking it to its 32,000 characters, which every
+// key then lays out again (as tools/resume_figures.py makes it).
+function longSession(count) {
+  let seed = 22;
+  const random = (n) => {  // mulberry32
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return Math.floor((((t ^ (t >>> 14)) >>> 0) / 4294967296) * n);
+  };
+  const words = 'the of and to art is that for it as ansi with pixel'.split(' ');
+  const script = ['"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter',
+                  'Enter Tab Tab Enter Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter',
+                  'Enter Tab "the pit" Tab Tab Tab Tab Enter'];
+  for (let keys = 53; keys < count;) {
+    const kind = random(20);
+    if (kind < 12) {
+      let text = '';
+      for (let i = 1 + random(4); i > 0; --i) text += `${words[random(words.length)]} `;
+      script.push(`"${text}"`);
+      keys += text.length;
+    } else if (kind < 18) {
+      const n = 1 + random(5);
+      script.push(Array(n).fill(['BS', 'Left', 'Right', 'S-Left', 'Home', 'End', 'Up', 'S-Up'][random(8)]).join(' '));
+      keys += n;
+    } else {
+      script.push('S-Home C-c End C-v');
+      keys += 4;
+    }
+  }
+  return `${script.join('\n')}\n`;
+}
+
+test('a long resume gives the page its turn once a tick: it answers, and a reload then keeps the journal whole', async () => {
+  // Some seconds of work without a wait: 100,000 keys in a 32,000-character essay.
+  const journal = longSession(100000);
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url, noteFormsBegin);
+    await page.evaluate((name, text) => localStorage.setItem(name, text), kJournal, journal);
+    await reload(page);
+    assert.equal((await offer(page)).card, kContinue);
+    await startWith(page, () => page.keyboard.press('Space'));
+    // The resume has the essay's form up at once; until the forms' loop
+    // begins, the page answers only if the resume gives it its turn.
+    const midResume = () => page.evaluate(() => !Module.formsBeganMs && JSON.parse(Module.formState() || '{}').form === 4);
+    let answered = 0;
+    for (let i = 0; i < 2000 && !(await page.evaluate(() => Module.formsBeganMs)); ++i) {
+      if (await midResume()) ++answered;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    assert.ok(answered >= 3, `the page answered ${answered} times during the resume`);
+    // And once more: a reload in the middle of it.
+    await reload(page);
+    await startWith(page, () => page.keyboard.press('Space'));
+    await page.waitForFunction(() => JSON.parse(Module.formState() || '{}').form === 4, {timeout: 30000, polling: 20});
+    assert.equal(await page.evaluate(() => Module.formsBeganMs), undefined);
+    await reload(page);
+    assert.equal(await stored(page), journal);
+    assert.deepEqual(pageErrors(page), []);
   });
 });

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, serveCompressed, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -149,6 +149,51 @@ test('a new build replaces the kept files: online at once, offline from then on'
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     assert.equal(await page.evaluate(() => window.velmNextBuild), true);
   }));
+});
+
+test('a server that takes the requests and never answers: the kept files start the page within seconds', async () => {
+  await withServer(webDir, (server) => withBrowser(async (browser) => {
+    const page = await open(browser, urlOf(server));
+    await waitForCache(page, `velmapp-${version}-`);
+    server.hold = true;
+    const reloaded = Date.now();
+    await page.reload({waitUntil: 'domcontentloaded', timeout: 60000});
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 60000});
+    // Four seconds a file at most, a few files one after the other.
+    assert.ok(Date.now() - reloaded < 30000);
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
+  }));
+});
+
+test('a deploy that keeps older file times, served by tools/serve_web.py: the new build runs at once', async () => {
+  const dir = path.join(scratch, 'older');
+  fs.cpSync(webDir, dir, {recursive: true});
+  const server = await serveCompressed(dir);
+  try {
+    await withBrowser(async (browser) => {
+      const page = await open(browser, server.url);
+      await waitForCache(page, `velmapp-${version}-`);
+      const [old] = Object.keys(await cachedFiles(page));
+      // The next build copied in as cp -p leaves it: its files a day older than those served so far.
+      const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+      const next = {'page.js': fs.readFileSync(path.join(dir, 'page.js'), 'utf8') + '\nwindow.velmNextBuild = true;\n',
+                    'sw.js': sw.replace(old, 'velmapp-older-build')};
+      const older = fs.statSync(path.join(dir, 'page.js')).mtime.getTime() / 1000 - 86400;
+      for (const [name, text] of Object.entries(next)) {
+        const file = path.join(dir, name);
+        fs.writeFileSync(file, text);
+        fs.writeFileSync(`${file}.gz`, execFileSync('gzip', ['-9', '-n', '-c', file]));
+        fs.writeFileSync(`${file}.br`, execFileSync('brotli', ['-q', '11', '-c', file]));
+        for (const f of [file, `${file}.gz`, `${file}.br`]) fs.utimesSync(f, older, older);
+      }
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'ready');
+      assert.equal(await page.evaluate(() => window.velmNextBuild), true);
+      await waitForCache(page, 'velmapp-older-build');
+    });
+  } finally {
+    server.close();
+  }
 });
 
 const kShortApplication = fs.readFileSync(path.join(here, 'short_application.keys'), 'utf8');

@@ -65,7 +65,7 @@ class Answers(unittest.TestCase):
 
     def request(self, path, method="GET", **headers):
         connection = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1])
-        connection.request(method, path, headers=headers)
+        connection.request(method, path, headers={k: v for k, v in headers.items() if v is not None})
         response = connection.getresponse()
         body = response.read()
         connection.close()
@@ -106,14 +106,45 @@ class Answers(unittest.TestCase):
         self.assertEqual((response.status, response.getheader("Location")), (301, "/icons/"))
 
     def test_an_unchanged_file_is_not_sent_again(self):
-        response, _ = self.request("/page.js")
-        since = response.getheader("Last-Modified")
-        self.assertEqual(email.utils.parsedate_to_datetime(since).timestamp(),
-                         int(os.stat(os.path.join(self.scratch.name, "page.js")).st_mtime))
-        response, body = self.request("/page.js", **{"If-Modified-Since": since})
-        self.assertEqual((response.status, body), (304, b""))
-        response, _ = self.request("/page.js", **{"If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"})
-        self.assertEqual(response.status, 200)
+        response, _ = self.request("/page.js", **{"Accept-Encoding": "br"})
+        tag = response.getheader("ETag")
+        self.assertRegex(tag, r'^"[0-9a-f]{32}"$')
+        cases = [  # If-None-Match, Accept-Encoding, status
+            (tag, "br", 304),
+            (f'"other", {tag}', "br", 304),
+            ("*", "br", 304),
+            (tag, "gzip", 200),  # another coding, other bytes
+            (tag, "identity", 200),
+            ("W/" + tag, "br", 200),  # matched exactly, never weakly
+            (tag[:-2] + '"', "br", 200),
+        ]
+        for since, accept, status in cases:
+            with self.subTest(since=since, accept=accept):
+                response, body = self.request("/page.js", **{"If-None-Match": since, "Accept-Encoding": accept})
+                self.assertEqual(response.status, status)
+                self.assertEqual(body, b"" if status == 304 else self.files["page.js" + {"br": ".br", "gzip": ".gz"}
+                                                                            .get(accept, "")])
+                self.assertEqual(response.getheader("ETag") == tag, accept == "br")
+
+    def test_a_deploy_with_older_file_times_is_served(self):
+        # As cp -p or a rollback leaves it: new bytes, an older time than the copy the browser has.
+        name = os.path.join(self.scratch.name, "index.html")
+        response, _ = self.request("/index.html")
+        tag, since = response.getheader("ETag"), response.getheader("Last-Modified")
+        older = email.utils.parsedate_to_datetime(since).timestamp() - 86400
+        try:
+            with open(name, "wb") as f:
+                f.write(b"<!doctype html><title>next</title>")
+            os.utime(name, (older, older))
+            response, body = self.request("/index.html", **{"If-None-Match": tag, "If-Modified-Since": since})
+            self.assertEqual((response.status, body), (200, b"<!doctype html><title>next</title>"))
+            self.assertNotEqual(response.getheader("ETag"), tag)
+            # Nor does a time alone keep the browser's copy.
+            response, body = self.request("/index.html", **{"If-Modified-Since": since})
+            self.assertEqual(response.status, 200)
+        finally:
+            with open(name, "wb") as f:
+                f.write(self.files["index.html"])
 
 
 if __name__ == "__main__":

@@ -37,6 +37,34 @@ TEST(WebJournal, ResumesWhatItCanAndSetsTheRestAside) {
         "application goes on from before it; the whole journal is kept aside.");
 }
 
+// A store the storage refused left the keys before it behind the mark.
+TEST(WebJournal, AMarkedJournalIsIncompleteAndGoesOnWithoutTheMark) {
+    const std::string mark = "# incomplete: 34 keys missing\n";  // as browser.js writes it
+    const struct {
+        const char* name;
+        std::string text;
+        bool incomplete;
+        int missingKeys;
+        std::size_t keys;
+        std::string keep;
+        std::string note;  // a part of it
+    } cases[] = {
+        {"marked", mark + "Tab \"ab\"\n", true, 34, 3, "Tab \"ab\"\n", ""},
+        {"the mark alone", mark, true, 34, 0, "", ""},
+        {"a mark without its number", std::string(kIncompleteMark) + "\nTab\n", true, 0, 1, "Tab\n", ""},
+        {"a tail that cannot be read", mark + "Tab\n\"jo", true, 34, 1, "Tab\n", "(line 3: unclosed string"},
+        {"a mark after the keys is a comment", "Tab\n" + mark, false, 0, 1, "Tab\n" + mark, ""},
+    };
+    for (const auto& c : cases) {
+        const StoredJournal judged = JudgeStoredJournal(c.text, c.text.size());
+        EXPECT_EQ(judged.incomplete, c.incomplete) << c.name;
+        EXPECT_EQ(judged.missingKeys, c.missingKeys) << c.name;
+        EXPECT_EQ(judged.keys.size(), c.keys) << c.name;
+        EXPECT_EQ(judged.keep, c.keep) << c.name;
+        EXPECT_NE(judged.note.find(c.note), std::string::npos) << c.name << ": " << judged.note;
+    }
+}
+
 TEST(WebJournal, OneLargerThanTheLimitIsNotRead) {
     const StoredJournal large = JudgeStoredJournal("", kJournalLimitBytes + 1);
     EXPECT_TRUE(large.setAside);

@@ -37,11 +37,20 @@ void velm_browser_waiting_for_key(int waiting);
 // `bytes` are at most `limitBytes`, else null; `bytes` is -1 when there is no
 // such item, -2 when the page has no storage.
 char* velm_browser_storage_get(const char* name, int limitBytes, int* bytes);
-// False (0) when the storage refused it.
-int velm_browser_storage_set(const char* name, const char* text, int size);
+// Stores `first` and `second` (UTF-8, `firstSize` and `secondSize` bytes)
+// one after the other as item `name`, behind the line "# incomplete:
+// MISSING keys missing" when `missingKeys` is not negative. Null when
+// stored; else the browser's reason for refusing it, as UTF-8 (never empty;
+// the caller frees it), as "QuotaExceededError: ..." for a full one.
+char* velm_browser_storage_set(const char* name, int missingKeys, const char* first, int firstSize,
+                               const char* second, int secondSize);
 // Item `from` as it stands, under `to`; false (0) when refused.
 int velm_browser_storage_copy(const char* from, const char* to);
 void velm_browser_storage_remove(const char* name);
 // A line about the journal for the page to show (once: the same line again is no news).
 void velm_browser_journal_note(const char* text);
+// The storage refuses the journal for `reason` (the browser's, as
+// velm_browser_storage_set gives it), and holds its first `keptKeys` keys:
+// for the page to say for as long as it lasts; a null reason once it is over.
+void velm_browser_journal_problem(const char* reason, int keptKeys);
 }

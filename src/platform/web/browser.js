@@ -17,12 +17,17 @@
 //                        RGBA bytes at its own size (frame.width x frame.height),
 //                        valid during the call; frame.view is the canvas's context
 //   onJournalNote(text)  a line about the journal in localStorage, to show
+//   onJournalProblem(problem)  the storage refuses the journal: {reason (the
+//                        browser's, as "QuotaExceededError: ..."), keptKeys (the
+//                        keys it still holds)}, to say until it is called with null
 // and read Module.textRows(), Module.keysWaiting(), Module.tones,
 // Module.submissionAddress() (where the closing text sends the application)
 // and Module.focusDescription() (the last description onFocus was given).
-// Before the start, Module.unfinishedKeys() says how many keys the journal of
-// an unfinished application holds; Module.discardJournal() removes it (a new
-// application, or its file downloaded).
+// Before the start, Module.unfinishedJournal() says how many keys the journal
+// of an unfinished application holds ({keys, incomplete, missingKeys}: an
+// incomplete one lacks keys the storage refused, missingKeys of them when
+// known, else 0); Module.discardJournal() removes it (a new application, or
+// its file downloaded).
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -70,15 +75,24 @@ mergeInto(LibraryManager.library, {
         });
       };
       Module['formState'] = VelmBrowser.formState;
-      Module['unfinishedKeys'] = function() {
-        return Module['_velm_web_unfinished_keys']();
+      Module['unfinishedJournal'] = function() {
+        var stack = stackSave();
+        try {
+          var missing = stackAlloc(4);
+          var keys = Module['_velm_web_unfinished_keys'](missing);
+          return {keys: keys, incomplete: HEAP32[missing >> 2] >= 0, missingKeys: Math.max(0, HEAP32[missing >> 2])};
+        } finally {
+          stackRestore(stack);
+        }
       };
       Module['discardJournal'] = function() {
         Module['_velm_web_discard_journal']();
       };
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
-      // A hidden page may be discarded, a page left is gone: the journal is stored first.
+      // A hidden page may be discarded, a page left is gone: the journal is
+      // stored first, with the keys still waiting for the program.
       window.addEventListener('pagehide', VelmBrowser.storeJournal);
+      window.addEventListener('beforeunload', VelmBrowser.storeJournal);
     },
 
     storeJournal: function() {
@@ -331,12 +345,15 @@ mergeInto(LibraryManager.library, {
     return size < 0 || size > limitBytes ? 0 : stringToNewUTF8(text);
   },
 
-  velm_browser_storage_set: function(name, text, size) {
+  velm_browser_storage_set__deps: ['$stringToNewUTF8'],
+  velm_browser_storage_set: function(name, missingKeys, first, firstSize, second, secondSize) {
     try {
-      localStorage.setItem(UTF8ToString(name), UTF8ToString(text, size));
-      return 1;
-    } catch (e) {
+      // The line web_journal.h reads as the incomplete mark.
+      localStorage.setItem(UTF8ToString(name), (missingKeys < 0 ? '' : '# incomplete: ' + missingKeys + ' keys missing\n') +
+                                                   UTF8ToString(first, firstSize) + UTF8ToString(second, secondSize));
       return 0;
+    } catch (e) {
+      return stringToNewUTF8(e && e.name ? e.name + (e.message ? ': ' + e.message : '') : String(e) || 'refused');
     }
   },
 
@@ -354,6 +371,11 @@ mergeInto(LibraryManager.library, {
       localStorage.removeItem(UTF8ToString(name));
     } catch (e) {
     }
+  },
+
+  velm_browser_journal_problem: function(reason, keptKeys) {
+    if (Module['onJournalProblem'])
+      Module['onJournalProblem'](reason ? {reason: UTF8ToString(reason), keptKeys: keptKeys} : null);
   },
 
   velm_browser_journal_note__deps: ['$VelmBrowser'],

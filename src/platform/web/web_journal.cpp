@@ -1,6 +1,7 @@
 #include "platform/web/web_journal.h"
 
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "platform/journal.h"
@@ -17,10 +18,23 @@ StoredJournal JudgeStoredJournal(const std::string& text, std::size_t bytes) {
             "the old journal is kept aside.";
         return stored;
     }
+    // The mark's line is the page's, not the applicant's: the journal goes on
+    // without it. It is read as a comment, so a note's line numbers count it,
+    // as the item kept aside holds it.
+    std::size_t markBytes = 0;
+    if (text.compare(0, sizeof kIncompleteMark - 1, kIncompleteMark) == 0) {
+        stored.incomplete = true;
+        const char* number = text.data() + sizeof kIncompleteMark - 1;
+        if (std::from_chars(number, text.data() + text.size(), stored.missingKeys).ec != std::errc{} ||
+            stored.missingKeys < 0)
+            stored.missingKeys = 0;
+        const std::size_t lineEnd = text.find('\n');
+        markBytes = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    }
     JournalScript journal = ParseJournal(text);
     if (!journal.error) {
         stored.keys = std::move(journal.keys);
-        stored.keep = text;
+        stored.keep = text.substr(markBytes);
         return stored;
     }
     const ScriptError& e = *journal.error;
@@ -32,7 +46,7 @@ StoredJournal JudgeStoredJournal(const std::string& text, std::size_t bytes) {
         return stored;
     }
     // A tail that cannot be read: the keys before it go on, the whole is kept aside.
-    std::string_view good(text.data(), journal.goodBytes);
+    std::string_view good(text.data() + markBytes, journal.goodBytes - markBytes);
     while (!good.empty() && std::isspace(static_cast<unsigned char>(good.back()))) good.remove_suffix(1);
     stored.keep = std::string(good) + "\n";
     stored.keys = std::move(journal.keys);

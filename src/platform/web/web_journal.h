@@ -18,11 +18,20 @@ inline constexpr char kPageJournalName[] = "velmapp.unfinished";
 // behind it when taken), never deleted.
 inline constexpr char kPageJournalAsideName[] = "velmapp.unfinished.bad";
 
+// A journal the storage would not hold whole keeps the keys it held before
+// behind a line "# incomplete: N keys missing", N the keys typed after them
+// (to the key script a comment; browser.js writes it): what stays stored is
+// known to be incomplete. Short, so that it fits where little does; in place
+// of a longer journal the storage always takes it.
+inline constexpr char kIncompleteMark[] = "# incomplete: ";
+
 // What the page makes of the journal its storage holds at the start: its
 // `text`, read only when its `bytes` are at most kJournalLimitBytes.
 struct StoredJournal {
     std::vector<ResumedKey> keys;  // to resume
-    std::string keep;              // what the journal holds from now on
+    std::string keep;              // what the journal holds from now on, without the mark
+    bool incomplete = false;       // it began with kIncompleteMark
+    int missingKeys = 0;           // the number the mark gives (0: none that can be read)
     bool setAside = false;         // the text as it was goes aside first
     std::string note;              // for the page to show; "" when all is well
 };

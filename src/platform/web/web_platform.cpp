@@ -14,6 +14,7 @@
 #include "platform/tick_clock.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_journal.h"
+#include "state/keys.h"
 
 namespace velm {
 
@@ -41,8 +42,17 @@ constexpr const char* kStorageRefuses =
 constexpr const char* kCannotSetAside =
     "The unfinished application's journal cannot be used, nor kept aside: this page keeps no journal now.";
 
-bool StoreItem(const char* name, const std::string& text) {
-    return velm_browser_storage_set(name, text.data(), static_cast<int>(text.size())) != 0;
+// Stores the journal as `first` and `second`, behind the incomplete mark
+// when `missingKeys` is not negative; why the storage refused it, "" when it
+// stored it.
+std::string StoreJournalText(int missingKeys, std::string_view first, std::string_view second = {}) {
+    char* refused =
+        velm_browser_storage_set(kPageJournalName, missingKeys, first.data(), static_cast<int>(first.size()),
+                                 second.data(), static_cast<int>(second.size()));
+    if (!refused) return "";
+    std::string reason = *refused ? refused : "refused";
+    std::free(refused);
+    return reason;
 }
 
 // The first free name of the journal's place aside; "" when none is.
@@ -63,6 +73,8 @@ struct PageJournal {
     bool kept = false;  // the page keeps a journal
     std::string stored;
     std::vector<ResumedKey> keys;
+    bool incomplete = false;  // as StoredJournal says
+    int missingKeys = 0;
 };
 
 // Reads the journal the page's storage holds; what cannot be used goes aside
@@ -88,12 +100,12 @@ PageJournal OpenPageJournal() {
         velm_browser_journal_note(judged.note.c_str());
         if (judged.keep.empty()) {
             velm_browser_storage_remove(kPageJournalName);
-        } else if (!StoreItem(kPageJournalName, judged.keep)) {
+        } else if (!StoreJournalText(judged.incomplete ? judged.missingKeys : -1, judged.keep).empty()) {
             velm_browser_journal_note(kStorageRefuses);
             return {};
         }
     }
-    return {true, std::move(judged.keep), std::move(judged.keys)};
+    return {true, std::move(judged.keep), std::move(judged.keys), judged.incomplete, judged.missingKeys};
 }
 
 }  // namespace
@@ -104,7 +116,9 @@ WebPlatform::WebPlatform() {
     PageJournal journal = OpenPageJournal();
     journalOn_ = journal.kept;
     journalStored_ = std::move(journal.stored);
+    journalHeldBytes_ = journalStored_.size();
     resumed_ = std::move(journal.keys);
+    journalKeyCount_ = journalHeldKeys_ = static_cast<int>(resumed_.size());
 }
 
 std::int64_t WebPlatform::micros() const {
@@ -183,6 +197,7 @@ void WebPlatform::typeText(std::string_view utf8) {
 std::optional<Key> WebPlatform::pollKey() {
     std::optional<Key> key = TakeKey(buffer_);
     keyTaken_ = keyTaken_ || key.has_value();
+    escapeTaken_ = escapeTaken_ || (key && key->text == keys::kEscape);
     return key;
 }
 
@@ -195,36 +210,75 @@ void WebPlatform::waitingForKey(bool waiting) {
 void WebPlatform::journalKey(const Key& key, int viewPasses) {
     if (!journalOn_) return;
     const bool first = !JournalTextWaits(journalKeys_);
-    if (AddJournalKey(journalKeys_, key, viewPasses) && first) journalFirstMicros_ = micros();
+    if (!AddJournalKey(journalKeys_, key, viewPasses)) return;
+    ++journalKeyCount_;
+    if (first) journalFirstMicros_ = micros();
 }
 
-void WebPlatform::flushJournal() {
-    if (!journalOn_ || (!JournalTextWaits(journalKeys_) && !journalFailing_)) return;
+void WebPlatform::storeJournal(bool withWaitingKeys) {
+    if (!journalOn_) return;
     // localStorage holds whole texts only: the journal is stored anew, once a second at most.
     journalStored_ += TakeJournalText(journalKeys_);
-    if (StoreItem(kPageJournalName, journalStored_)) {
-        journalFailing_ = false;
-    } else if (!journalFailing_) {
-        journalFailing_ = true;
-        velm_browser_journal_note(kStorageRefuses);
+    int count = journalKeyCount_;
+    JournalText waiting;
+    if (withWaitingKeys && !escapeTaken_) {
+        // Keys the forms are yet to get, one a tick: a reload right after a burst keeps them.
+        for (const Key& key : buffer_.keys) {
+            if (key.text == keys::kEscape) break;
+            if (AddJournalKey(waiting, key, 0)) ++count;
+        }
     }
+    std::string waitingText = TakeJournalText(waiting);
+    if (!journalFailing_ && journalStored_.size() == journalHeldBytes_ && waitingText == journalHeldWaiting_)
+        return;
+    const std::string refused = StoreJournalText(-1, journalStored_, waitingText);
+    if (refused.empty()) {
+        journalHeldBytes_ = journalStored_.size();
+        journalHeldWaiting_ = std::move(waitingText);
+        journalHeldKeys_ = count;
+        if (journalFailing_) velm_browser_journal_problem(nullptr, 0);
+        journalFailing_ = false;
+        return;
+    }
+    // What stays stored is never taken for the whole: the last store behind
+    // the mark, or where even that does not fit, the mark alone.
+    const int missing = count - journalHeldKeys_;
+    if (!StoreJournalText(missing, {journalStored_.data(), journalHeldBytes_}, journalHeldWaiting_).empty()) {
+        journalHeldBytes_ = 0;
+        journalHeldWaiting_.clear();
+        journalHeldKeys_ = 0;
+        velm_browser_storage_remove(kPageJournalName);
+        StoreJournalText(missing, {});
+    }
+    journalFailing_ = true;
+    journalTriedMicros_ = micros();
+    velm_browser_journal_problem(refused.c_str(), journalHeldKeys_);
 }
 
-// For the program's waits: once the oldest key not yet stored is a second old.
+// For the program's waits: once the oldest key not yet stored is a second
+// old, and while stores are refused, once a second.
 void WebPlatform::keepJournal() {
-    if (JournalTextWaits(journalKeys_) && micros() - journalFirstMicros_ >= kJournalStoreMicros)
-        flushJournal();
+    const std::int64_t now = micros();
+    if ((JournalTextWaits(journalKeys_) && now - journalFirstMicros_ >= kJournalStoreMicros) ||
+        (journalFailing_ && now - journalTriedMicros_ >= kJournalStoreMicros))
+        storeJournal(true);
 }
 
 void WebPlatform::endJournal() {
     if (!journalOn_) return;
     if (fileOffered_) {
-        flushJournal();
+        // The program has left the forms: what waits in the buffer is not theirs.
+        storeJournal(false);
     } else {
         velm_browser_storage_remove(kPageJournalName);
+        if (journalFailing_) velm_browser_journal_problem(nullptr, 0);
     }
     journalOn_ = false;
     journalKeys_ = JournalText{};
+}
+
+void WebPlatform::lookOutside() {
+    emscripten_sleep(0);
 }
 
 // Clock.
@@ -309,9 +363,13 @@ EMSCRIPTEN_KEEPALIVE const char* velm_web_text_rows(velm::WebPlatform* platform)
 }
 
 // Before the program starts: how many keys of an unfinished application the
-// journal holds, for the start card (what cannot be used is set aside first).
-EMSCRIPTEN_KEEPALIVE int velm_web_unfinished_keys() {
-    return static_cast<int>(velm::OpenPageJournal().keys.size());
+// journal holds, for the start card (what cannot be used is set aside first),
+// and into `missingKeys` how many it lacks: -1 when it is whole, 0 when it
+// is incomplete by an unknown number.
+EMSCRIPTEN_KEEPALIVE int velm_web_unfinished_keys(int* missingKeys) {
+    const velm::PageJournal journal = velm::OpenPageJournal();
+    *missingKeys = journal.incomplete ? journal.missingKeys : -1;
+    return static_cast<int>(journal.keys.size());
 }
 
 // A new application, or the file downloaded: the journal goes.

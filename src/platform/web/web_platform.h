@@ -33,7 +33,11 @@ public:
 
     // The journal lives in the page's localStorage (web_journal.h), stored
     // at most once a second while keys come, and when the page is hidden or
-    // left (flushJournal).
+    // left (flushJournal). Each store holds the keys the forms got and those
+    // still in the buffer before the first Escape, which they are yet to get.
+    // A store the storage refuses leaves the last one behind the incomplete
+    // mark, and the page's status line says so until a store succeeds; while
+    // it fails, it is tried again once a second.
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
     void journalKey(const Key& key, int viewPasses) override;
     // After the file was offered for download, what waits is stored and the
@@ -42,7 +46,9 @@ public:
     void endJournal() override;
     std::string journalProblem() override { return ""; }
     // Stores what waits now.
-    void flushJournal();
+    void flushJournal() { storeJournal(true); }
+    // The resume of a journal runs without waits: the page gets its turn.
+    void lookOutside() override;
 
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;
@@ -80,6 +86,7 @@ private:
     void present();
     void sleepUntil(std::int64_t until);
     void keepJournal();
+    void storeJournal(bool withWaitingKeys);
 
     std::vector<std::uint32_t> source_;  // the picture in the canvas's byte order
     PictureScaler scaler_;
@@ -91,15 +98,24 @@ private:
     KeyBuffer buffer_;
     bool ended_ = false;  // the program is over; keys no longer go to the buffer
     bool keyTaken_ = false;
+    // The forms took an Escape, and end with its tick: the keys after it are not theirs.
+    bool escapeTaken_ = false;
     RandomSequence random_;
     std::string rows_;  // the last textRows()
 
     bool journalOn_ = false;       // the page keeps a journal, and the application is unfinished
     bool journalFailing_ = false;  // the last store was refused, and the page told
     bool fileOffered_ = false;
-    JournalText journalKeys_;              // keys not yet stored
-    std::string journalStored_;            // what the storage holds, or is to hold
+    JournalText journalKeys_;    // keys not yet taken into journalStored_
+    std::string journalStored_;  // every key the forms got, as the storage is to hold it
+    int journalKeyCount_ = 0;    // the keys in journalStored_ and journalKeys_
+    // What the storage holds (the mark aside): the start of journalStored_ and
+    // keys then waiting in the buffer.
+    std::size_t journalHeldBytes_ = 0;
+    std::string journalHeldWaiting_;
+    int journalHeldKeys_ = 0;
     std::int64_t journalFirstMicros_ = 0;  // when the oldest key not yet stored came
+    std::int64_t journalTriedMicros_ = 0;  // when a refused store was last tried
     std::vector<ResumedKey> resumed_;
 };
 

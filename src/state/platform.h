@@ -99,8 +99,8 @@ public:
     // journal by choice). Asked at a close, which then prints the
     // application as a file that cannot be written does: what waits is
     // written first, so that the answer holds for every key so far. Window:
-    // also in its title; headless: also a record for tests; browser: "" for
-    // now.
+    // also in its title; headless: also a record for tests; browser: a
+    // store the page's storage refused, also on its status line.
     virtual std::string journalProblem() = 0;
 
     // Clock: a value that changes at every tick (1,193,182 / 65,536 Hz).

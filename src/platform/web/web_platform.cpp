@@ -229,15 +229,16 @@ void WebPlatform::storeJournal(bool withWaitingKeys) {
         }
     }
     std::string waitingText = TakeJournalText(waiting);
-    if (!journalFailing_ && journalStored_.size() == journalHeldBytes_ && waitingText == journalHeldWaiting_)
+    if (journalRefused_.empty() && journalStored_.size() == journalHeldBytes_ &&
+        waitingText == journalHeldWaiting_)
         return;
     const std::string refused = StoreJournalText(-1, journalStored_, waitingText);
     if (refused.empty()) {
         journalHeldBytes_ = journalStored_.size();
         journalHeldWaiting_ = std::move(waitingText);
         journalHeldKeys_ = count;
-        if (journalFailing_) velm_browser_journal_problem(nullptr, 0);
-        journalFailing_ = false;
+        if (!journalRefused_.empty()) velm_browser_journal_problem(nullptr, 0);
+        journalRefused_.clear();
         return;
     }
     // What stays stored is never taken for the whole: the last store behind
@@ -250,7 +251,7 @@ void WebPlatform::storeJournal(bool withWaitingKeys) {
         velm_browser_storage_remove(kPageJournalName);
         StoreJournalText(missing, {});
     }
-    journalFailing_ = true;
+    journalRefused_ = "the browser's storage refused the journal: " + refused;
     journalTriedMicros_ = micros();
     velm_browser_journal_problem(refused.c_str(), journalHeldKeys_);
 }
@@ -260,7 +261,7 @@ void WebPlatform::storeJournal(bool withWaitingKeys) {
 void WebPlatform::keepJournal() {
     const std::int64_t now = micros();
     if ((JournalTextWaits(journalKeys_) && now - journalFirstMicros_ >= kJournalStoreMicros) ||
-        (journalFailing_ && now - journalTriedMicros_ >= kJournalStoreMicros))
+        (!journalRefused_.empty() && now - journalTriedMicros_ >= kJournalStoreMicros))
         storeJournal(true);
 }
 
@@ -271,7 +272,8 @@ void WebPlatform::endJournal() {
         storeJournal(false);
     } else {
         velm_browser_storage_remove(kPageJournalName);
-        if (journalFailing_) velm_browser_journal_problem(nullptr, 0);
+        if (!journalRefused_.empty()) velm_browser_journal_problem(nullptr, 0);
+        journalRefused_.clear();
     }
     journalOn_ = false;
     journalKeys_ = JournalText{};

@@ -44,7 +44,7 @@ public:
     // journal kept: the page removes it once the file is downloaded. After
     // Escape it goes now.
     void endJournal() override;
-    std::string journalProblem() override { return ""; }
+    std::string journalProblem() override { return journalRefused_; }
     // Stores what waits now.
     void flushJournal() { storeJournal(true); }
     // The resume of a journal runs without waits: the page gets its turn.
@@ -103,8 +103,8 @@ private:
     RandomSequence random_;
     std::string rows_;  // the last textRows()
 
-    bool journalOn_ = false;       // the page keeps a journal, and the application is unfinished
-    bool journalFailing_ = false;  // the last store was refused, and the page told
+    bool journalOn_ = false;      // the page keeps a journal, and the application is unfinished
+    std::string journalRefused_;  // why the last store was refused, and the page told; "" when taken
     bool fileOffered_ = false;
     JournalText journalKeys_;    // keys not yet taken into journalStored_
     std::string journalStored_;  // every key the forms got, as the storage is to hold it

@@ -168,7 +168,41 @@ std::optional<LoopEnd> Resume(App& app) {
     return std::nullopt;
 }
 
+// A pass's key, if one waits: dispatched, and journaled unless it pressed
+// quit or is Escape; the end it brings, if any.
+std::optional<LoopEnd> TakeOneKey(App& app, int& viewPasses) {
+    const std::optional<Key> key = app.platform.pollKey();
+    if (!key) return std::nullopt;
+    // The key that pressed quit is not kept: a resume stands on the button.
+    if (Dispatch(app, *key)) return LoopEnd::Quit;
+    const bool escape = key->text == kEscape;
+    if (!escape) app.platform.journalKey(*key, viewPasses);
+    viewPasses = 0;
+    return escape ? std::optional(LoopEnd::Escape) : std::nullopt;
+}
+
+// A close ends the forms: the keys still waiting get the passes the loop
+// would have given them, rushed, so that the journal holds them as it
+// would have; none after a quit or an Escape, which a close overrules.
+void KeepWaitingKeys(App& app, int viewPasses) {
+    while (app.platform.keyWaiting()) {
+        if (Settle(app)) ++viewPasses;
+        if (TakeOneKey(app, viewPasses)) break;
+    }
+    while (app.platform.pollKey()) {
+    }
+}
+
 }  // namespace
+
+void JournalKeysTypedAhead(App& app) {
+    while (const std::optional<Key> key = app.platform.pollKey()) {
+        if (key->text == kEscape) break;
+        app.platform.journalKey(*key, 0);
+    }
+    while (app.platform.pollKey()) {
+    }
+}
 
 LoopEnd RunEventLoop(App& app) {
     if (const auto end = Resume(app)) return *end;
@@ -190,20 +224,21 @@ LoopEnd RunEventLoop(App& app) {
             }
         }
 
-        bool escape = false;
-        if (const std::optional<Key> key = app.platform.pollKey()) {
-            // The key that pressed quit is not kept: a resume stands on the button.
-            if (Dispatch(app, *key)) {
-                app.onForms = false;
-                return LoopEnd::Quit;
-            }
-            escape = key->text == kEscape;
-            if (!escape) app.platform.journalKey(*key, viewPasses);
-            viewPasses = 0;
+        const std::optional<LoopEnd> end = TakeOneKey(app, viewPasses);
+        if (end == LoopEnd::Quit) {
+            app.onForms = false;
+            return LoopEnd::Quit;
         }
 
-        if (!rush) WaitForTick(app.platform, passStart);
-        if (escape) {
+        if (!rush) {
+            try {
+                WaitForTick(app.platform, passStart);
+            } catch (const CloseRequest&) {
+                if (!end) KeepWaitingKeys(app, viewPasses);  // after an Escape none counts
+                throw;
+            }
+        }
+        if (end) {
             app.onForms = false;
             return LoopEnd::Escape;
         }

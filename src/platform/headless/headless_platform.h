@@ -106,6 +106,7 @@ public:
 private:
     void deliverEvents();
     void takeShot(const std::string& name) const;
+    bool scriptOver();
     [[noreturn]] void stopWaitingForKey();
 
     HeadlessOptions options_;

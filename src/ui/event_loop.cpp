@@ -157,9 +157,16 @@ bool Dispatch(App& app, const Key& key) {
 
 // The keys of an unfinished application, each in a pass of its own as they
 // came, without the picture and the tick's wait. A view stands still once it
-// reaches the caret, so the passes a key waited for end there.
+// reaches the caret, so the passes a key waited for end there. A close acts
+// within a tick: the keys not yet dispatched are still in the journal.
 std::optional<LoopEnd> Resume(App& app) {
+    std::int64_t tick = app.platform.clock();
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
+        if (const std::int64_t now = app.platform.clock(); now != tick) {
+            tick = now;
+            app.platform.lookOutside();
+            if (app.platform.closeRequested()) throw CloseRequest{};
+        }
         bool moved = Settle(app);
         for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
         if (Dispatch(app, resumed.key)) return LoopEnd::Quit;

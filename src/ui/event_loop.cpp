@@ -164,8 +164,7 @@ std::optional<LoopEnd> Resume(App& app) {
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
         if (const std::int64_t now = app.platform.clock(); now != tick) {
             tick = now;
-            app.platform.lookOutside();
-            if (app.platform.closeRequested()) throw CloseRequest{};
+            LookOutside(app.platform);
         }
         bool moved = Settle(app);
         for (std::int32_t pass = 1; moved && pass < resumed.viewPasses; ++pass) moved = Settle(app);
@@ -237,13 +236,9 @@ LoopEnd RunEventLoop(App& app) {
             return LoopEnd::Quit;
         }
 
-        if (!rush) {
-            try {
-                WaitForTick(app.platform, passStart);
-            } catch (const CloseRequest&) {
-                if (!end) KeepWaitingKeys(app, viewPasses);  // after an Escape none counts
-                throw;
-            }
+        if (!rush && !WaitForTickUnlessClosed(app.platform, passStart)) {
+            if (!end) KeepWaitingKeys(app, viewPasses);  // after an Escape none counts
+            GiveWayToClose();
         }
         if (end) {
             app.onForms = false;

@@ -193,6 +193,43 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
 
 const std::string kAnswersToQuit = "\"neo\" Tab \"ab\" S-Tab " + kToForm4 + "\"an essay\" Tab ";
 
+// A close keeps every key still waiting, however many and however old:
+// typed during the intro, or in a burst on the forms, the essay's views
+// moving meanwhile. The next start stands where the keys would have taken
+// the run. A quit press and what follows it, or an Escape and what follows
+// it, are not kept: the close came first. (Each token takes a tick, a
+// quoted text's keys all come in one, and the program reads one a tick.)
+TEST_F(JournalRun, ACloseKeepsTheKeysStillWaiting) {
+    const std::string burst = Repeat("\"abcdefghij\" Tab", 30);  // 330 keys in 60 ticks
+    const std::string essay =
+        kToForm4 + Repeat("\"lorem ipsum \"", 20) + "S-Home C-c End C-v C-v Home \"x\" End Up";
+    struct Case {
+        std::string script;
+        std::string standsAs;  // the keys whose uninterrupted run the resume matches
+    };
+    const Case cases[] = {
+        {burst, burst},  // during the intro
+        {"wait 200 " + burst, burst},
+        {"wait 200 " + essay, essay},
+        {"\"abcdefgh\" Esc \"cd\"", "\"abcdefgh\""},
+        {"wait 200 \"abcdefgh\" Esc \"cd\"", "\"abcdefgh\""},
+        {"wait 200 " + kAnswersToQuit + "Enter \"after\"", kAnswersToQuit},
+    };
+    for (const Case& c : cases) {
+        // Closed once the last key is typed, while most still wait.
+        const std::int64_t closeTick = test::Machine::Options(c.script).script.events.back().tick + 1;
+        const Session closed(c.script, journal(), false, closeTick);
+        EXPECT_EQ(closed.code, 0) << c.script;
+        EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.") << c.script;
+        const Session resumed("", journal());
+        EXPECT_TRUE(resumed.stopped) << c.script;
+        EXPECT_EQ(resumed.standing, Session(c.standsAs, "").standing) << c.script << "\n"
+                                                                      << ReadFile(journal());
+        EXPECT_FALSE(fs::exists(dir_ / "velm-ab.app")) << c.script;
+        fs::remove(journal());
+    }
+}
+
 TEST_F(JournalRun, TheWrittenFileEndsTheJournal) {
     const Session finished(kAnswersToQuit + "Enter wait 400 Enter", journal());
     EXPECT_EQ(finished.code, 0);

@@ -64,6 +64,7 @@ int RunProgram(App& app) {
         AbortProgram(app);
         return 0;
     } catch (const CloseRequest&) {  // unfinished: nothing is written, and the journal stays
+        JournalKeysTypedAhead(app);
         AbortProgram(app);
         // Unless it could not keep them: then the terminal gets the answers,
         // as when the file cannot be written.

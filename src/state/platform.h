@@ -59,7 +59,8 @@ public:
 
     // Keyboard: never waits. Every key typed is kept in order (KeyBuffer).
     // Headless: the script's keys arrive at their ticks; once the script is
-    // over and nothing waits, both calls end the run (HeadlessStop).
+    // over and nothing waits, both calls end the run (HeadlessStop), unless
+    // a close was requested.
     virtual std::optional<Key> pollKey() = 0;
     virtual bool keyWaiting() = 0;
     // The program stands still until any key is pressed (true), or goes on

@@ -4,9 +4,22 @@
 
 namespace velm {
 
-void WaitForTick(Platform& platform, std::int64_t stored) {
+bool WaitForTickUnlessClosed(Platform& platform, std::int64_t stored) {
     if (!platform.closeRequested()) platform.waitForClockChange(stored);
-    if (platform.closeRequested()) throw CloseRequest{};
+    return !platform.closeRequested();
+}
+
+void GiveWayToClose() {
+    throw CloseRequest{};
+}
+
+void WaitForTick(Platform& platform, std::int64_t stored) {
+    if (!WaitForTickUnlessClosed(platform, stored)) GiveWayToClose();
+}
+
+void LookOutside(Platform& platform) {
+    platform.lookOutside();
+    if (platform.closeRequested()) GiveWayToClose();
 }
 
 void WaitTicks(Platform& platform, int ticks) {

@@ -14,6 +14,13 @@ struct CloseRequest {};
 // Waits until the clock differs from `stored` (the next tick); throws
 // CloseRequest instead when a close is requested.
 void WaitForTick(Platform& platform, std::int64_t stored);
+// The same, but false instead of the throw, for a caller with something to
+// do before it gives way; GiveWayToClose then throws.
+bool WaitForTickUnlessClosed(Platform& platform, std::int64_t stored);
+[[noreturn]] void GiveWayToClose();
+// For work that runs long between waits, once a tick: takes what happened
+// outside the program, and throws CloseRequest once a close is requested.
+void LookOutside(Platform& platform);
 // N times: store the clock and wait for the next tick.
 void WaitTicks(Platform& platform, int ticks);
 

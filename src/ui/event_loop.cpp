@@ -173,16 +173,14 @@ bool Dispatch(App& app, const Key& key, KeyOutcome* outcome = nullptr) {
 // The keys of an unfinished application, each in a pass of its own as they
 // came, without the picture and the tick's wait. A view stands still once it
 // reaches the caret, and the passes a key waited for after its first only
-// move the view, so they are taken at once.
+// move the view, so they are taken at once. A close acts within a tick: the
+// keys not yet dispatched are still in the journal.
 std::optional<LoopEnd> Resume(App& app) {
     std::int64_t tick = app.platform.clock();
     for (const ResumedKey& resumed : app.platform.takeResumedKeys()) {
-        // No wait here: once a tick, what happened outside is taken.
-        if (app.platform.clock() != tick) {
-            tick = app.platform.clock();
-            app.platform.lookOutside();
-            // Thrown by the tick wait, which waits no more once a close is requested.
-            if (app.platform.closeRequested()) WaitForTick(app.platform, tick);
+        if (const std::int64_t now = app.platform.clock(); now != tick) {
+            tick = now;
+            LookOutside(app.platform);
         }
         bool moved = Settle(app);
         if (moved && resumed.viewPasses > 1) Settle(app, resumed.viewPasses - 1);
@@ -192,7 +190,42 @@ std::optional<LoopEnd> Resume(App& app) {
     return std::nullopt;
 }
 
+// A pass's key, if one waits: dispatched, and journaled unless it pressed
+// quit or is Escape; the end it brings, if any. `outcome`, when given, says
+// what a text box refused.
+std::optional<LoopEnd> TakeOneKey(App& app, int& viewPasses, KeyOutcome* outcome = nullptr) {
+    const std::optional<Key> key = app.platform.pollKey();
+    if (!key) return std::nullopt;
+    // The key that pressed quit is not kept: a resume stands on the button.
+    if (Dispatch(app, *key, outcome)) return LoopEnd::Quit;
+    const bool escape = key->text == kEscape;
+    if (!escape) app.platform.journalKey(*key, viewPasses);
+    viewPasses = 0;
+    return escape ? std::optional(LoopEnd::Escape) : std::nullopt;
+}
+
+// A close ends the forms: the keys still waiting get the passes the loop
+// would have given them, rushed, so that the journal holds them as it
+// would have; none after a quit or an Escape, which a close overrules.
+void KeepWaitingKeys(App& app, int viewPasses) {
+    while (app.platform.keyWaiting()) {
+        if (Settle(app)) ++viewPasses;
+        if (TakeOneKey(app, viewPasses)) break;
+    }
+    while (app.platform.pollKey()) {
+    }
+}
+
 }  // namespace
+
+void JournalKeysTypedAhead(App& app) {
+    while (const std::optional<Key> key = app.platform.pollKey()) {
+        if (key->text == kEscape) break;
+        app.platform.journalKey(*key, 0);
+    }
+    while (app.platform.pollKey()) {
+    }
+}
 
 LoopEnd RunEventLoop(App& app) {
     if (const auto end = Resume(app)) return *end;
@@ -214,26 +247,23 @@ LoopEnd RunEventLoop(App& app) {
             }
         }
 
-        bool escape = false;
         KeyOutcome outcome;
-        if (const std::optional<Key> key = app.platform.pollKey()) {
-            // The key that pressed quit is not kept: a resume stands on the button.
-            if (Dispatch(app, *key, &outcome)) {
-                app.onForms = false;
-                ShowHelp(app, "");
-                return LoopEnd::Quit;
-            }
-            escape = key->text == kEscape;
-            if (!escape) app.platform.journalKey(*key, viewPasses);
-            viewPasses = 0;
+        const std::optional<LoopEnd> end = TakeOneKey(app, viewPasses, &outcome);
+        if (end == LoopEnd::Quit) {
+            app.onForms = false;
+            ShowHelp(app, "");
+            return LoopEnd::Quit;
         }
 
-        if (escape)
+        if (end)
             ShowHelp(app, "");
         else
             TellFormHelp(app, outcome);
-        if (!rush) WaitForTick(app.platform, passStart);
-        if (escape) {
+        if (!rush && !WaitForTickUnlessClosed(app.platform, passStart)) {
+            if (!end) KeepWaitingKeys(app, viewPasses);  // after an Escape none counts
+            GiveWayToClose();
+        }
+        if (end) {
             app.onForms = false;
             return LoopEnd::Escape;
         }

@@ -88,12 +88,18 @@ void HeadlessPlatform::printText(std::string_view cp437, bool lineBreak) {
     text_.print(cp437, lineBreak);
 }
 
+// Nothing waits, nothing is to come, and the program would wait for a key;
+// once a close is requested it ends by that instead.
+bool HeadlessPlatform::scriptOver() {
+    return buffer_.keys.empty() && nextEvent_ >= options_.script.events.size() && !closeRequested();
+}
+
 void HeadlessPlatform::stopWaitingForKey() {
     throw HeadlessStop{"the key script ran out while the program waited for a key"};
 }
 
 std::optional<Key> HeadlessPlatform::pollKey() {
-    if (buffer_.keys.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+    if (scriptOver()) stopWaitingForKey();
     return TakeKey(buffer_);
 }
 
@@ -102,7 +108,7 @@ bool HeadlessPlatform::rushKeys() {
 }
 
 bool HeadlessPlatform::keyWaiting() {
-    if (buffer_.keys.empty() && nextEvent_ >= options_.script.events.size()) stopWaitingForKey();
+    if (scriptOver()) stopWaitingForKey();
     return !buffer_.keys.empty();
 }
 

@@ -133,6 +133,7 @@ public:
 private:
     void deliverEvents();
     void takeShot(const std::string& name) const;
+    bool scriptOver();
     [[noreturn]] void stopWaitingForKey();
     void noteJournalProblem();
 

@@ -78,9 +78,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mu
 SdlPlatform::~SdlPlatform() {
     CloseJournal(journal_);
     CloseSpeaker(speaker_);
-    // A broken X connection is left to the end of the process: closing the
-    // window or the video would be calls on it.
-    if (displayLost_) return;
+    // After a close the X connection may be gone or going (a session logging
+    // out ends the server and signals its programs at once), and closing the
+    // window or the video would wait on it, for ever on a dead one, or end
+    // the process through Xlib. The end of the process closes the connection,
+    // and the server then frees the window.
+    if (closeRequested_) return;
     CloseDisplay(display_);
     SDL_Quit();
 }
@@ -274,16 +277,15 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    CloseJournal(journal_);
+    CloseJournal(journal_);  // before any further call on the display
     ClearKeys(buffer_);
-    waitForEvents(0);  // what was typed before the end does not count
     // Where the file went, for a user who started the program from a menu
     // and never saw a directory.
-    if (!savedPath_.empty()) {
-        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
-        if (!displayLost_)
-            SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
-    }
+    if (!savedPath_.empty()) std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
+    if (closeRequested_) return;  // the display may be going: nothing more is asked of it
+    waitForEvents(0);             // what was typed before the end does not count
+    if (!savedPath_.empty() && !displayLost_)
+        SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
     while (!closeRequested_) {
         present();
         // The sound device's thread would go on running: let the last tones

@@ -57,6 +57,8 @@ public:
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;
     bool closeRequested() override;
+    // The window's events and the signals, as a wait of no time takes them.
+    void lookOutside() override { waitForEvents(0); }
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;

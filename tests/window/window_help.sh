@@ -1,9 +1,10 @@
 # The help strip and the mouse in the real window. At the default size the
 # picture fills the window's width at the top and the strip lies below it;
-# the strip's text follows the focus, the picture keeps clear of it. A click
-# on the Country box moves the focus there, so typing lands in the country;
-# two clicks on the next button press it. Escaped onto the final screen, the
-# picture is the same, byte for byte, as with --no-help.
+# the strip's text follows the focus (drawn both ways), the picture keeps
+# clear of it. A click on the Country box moves the focus there, so typing
+# lands in the country; two clicks on the next button press it. Escaped onto
+# the final screen, the picture is the same, byte for byte, as with
+# --no-help.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -34,28 +35,42 @@ click() {
     xdotool mousemove --window "$window" $(($1 * 1024 / 320 + 1)) $(($2 * 768 / 200 + 1)) click 1
 }
 
-start helped
-[ "$WIDTH" = 1024 ] && [ "$HEIGHT" = $((768 + strip)) ] ||
-    { echo "the default window is ${WIDTH}x$HEIGHT, not 1024x$((768 + strip))"; exit 1; }
-# The forms are up once the strip names the first control.
-for _ in $(seq 200); do
-    region strip1 0 768 1024 $strip
-    python3 "$here/window_region.py" --lit "$dir/strip1" && break
-    sleep 0.1
-done
-python3 "$here/window_region.py" --lit "$dir/strip1" || { echo "the strip says nothing on the form"; exit 1; }
-region picture 0 0 1024 768
-python3 "$here/window_region.py" --lit "$dir/picture" || { echo "no picture above the strip"; exit 1; }
-python3 "$here/window_region.py" --colours "$dir/strip1" || { echo "the strip holds more than its text"; exit 1; }
-xdotool key --window "$window" Tab
-for _ in $(seq 50); do
-    sleep 0.1
-    region strip2 0 768 1024 $strip
-    cmp -s "$dir/strip1" "$dir/strip2" || break
-done
-! cmp -s "$dir/strip1" "$dir/strip2" || { echo "the strip did not change with the focus"; exit 1; }
-python3 "$here/window_region.py" --lit "$dir/strip2" || { echo "the strip says nothing on the second control"; exit 1; }
-python3 "$here/window_region.py" --colours "$dir/strip2" || { echo "the strip holds more than its text"; exit 1; }
+# strip_follows_focus: the strip names the first control once the forms are
+# up, and another after Tab; it holds only its text, the picture above it.
+strip_follows_focus() {
+    [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = $((768 + strip)) ] ||
+        { echo "the default window is ${WIDTH}x$HEIGHT, not 1024x$((768 + strip))"; exit 1; }
+    for _ in $(seq 200); do
+        region strip1 0 768 1024 $strip
+        python3 "$here/window_region.py" --lit "$dir/strip1" && break
+        sleep 0.1
+    done
+    python3 "$here/window_region.py" --lit "$dir/strip1" || { echo "$draw: the strip says nothing on the form"; exit 1; }
+    python3 "$here/window_region.py" --colours "$dir/strip1" || { echo "$draw: the strip holds more than its text"; exit 1; }
+    region picture 0 0 1024 768
+    python3 "$here/window_region.py" --lit "$dir/picture" || { echo "$draw: no picture above the strip"; exit 1; }
+    xdotool key --window "$window" Tab
+    for _ in $(seq 50); do
+        sleep 0.1
+        region strip2 0 768 1024 $strip
+        cmp -s "$dir/strip1" "$dir/strip2" || break
+    done
+    ! cmp -s "$dir/strip1" "$dir/strip2" || { echo "$draw: the strip did not change with the focus"; exit 1; }
+    python3 "$here/window_region.py" --lit "$dir/strip2" || { echo "$draw: the strip says nothing on the second control"; exit 1; }
+    python3 "$here/window_region.py" --colours "$dir/strip2" || { echo "$draw: the strip holds more than its text"; exit 1; }
+}
+
+draw=texture
+VELMAPP_DRAW=$draw start texture
+strip_follows_focus
+xdotool key --window "$window" Escape
+wait_for_line "$dir/out" 30 "velmire.appgen: aborted." || { echo "$draw: no abort message"; exit 1; }
+press_space "$window"
+wait_for_exit "$pid" 10 || { echo "$draw: a key did not close the window"; exit 1; }
+
+draw=surface
+VELMAPP_DRAW=$draw start helped
+strip_follows_focus
 
 # Country's box, then the next button twice, then to quit by the keys.
 click 150 100

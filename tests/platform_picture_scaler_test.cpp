@@ -30,6 +30,28 @@ TEST(PictureScaler, FitsA43PictureWithBars) {
     }
 }
 
+// A click's point on the picture: the inverse of the fit, nothing outside it.
+TEST(PictureScaler, FindsTheSourcePixelUnderAnOutputPixel) {
+    const PictureRect picture{100, 50, 640, 400};
+    struct Case {
+        int x, y;
+        std::optional<std::pair<int, int>> source;
+    } cases[] = {
+        {100, 50, {{0, 0}}},      {101, 51, {{0, 0}}},      {102, 52, {{1, 1}}},
+        {739, 449, {{319, 199}}}, {420, 250, {{160, 100}}}, {99, 60, std::nullopt},
+        {740, 60, std::nullopt},  {200, 49, std::nullopt},  {200, 450, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto point = PointInPicture(picture, c.x, c.y, 320, 200);
+        EXPECT_EQ(point ? std::optional(std::pair(point->x, point->y)) : std::nullopt, c.source)
+            << c.x << "," << c.y;
+    }
+    // 2.4 output pixels a source pixel: the first source pixel's are 0..2.
+    const PictureRect odd{0, 0, 768, 480};
+    EXPECT_EQ(PointInPicture(odd, 2, 0, 320, 200)->x, 0);
+    EXPECT_EQ(PointInPicture(odd, 3, 0, 320, 200)->x, 1);
+}
+
 TEST(PictureScaler, PrescalesToTheNextWholeMultiple) {
     EXPECT_EQ(PrescaleFactor(320, 1024), 4);
     EXPECT_EQ(PrescaleFactor(200, 768), 4);

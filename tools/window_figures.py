@@ -4,7 +4,7 @@ manager: CPU on form 1 (the rain falling) and on the final text screen, with
 the program's wake-ups a second and the X server's CPU beside it, resident
 memory, threads, ticks per second, key-to-screen latency.
 
-  tools/window_figures.py VELMAPP [--seconds N]
+  tools/window_figures.py VELMAPP [--seconds N] [--no-help]
 
 Needs Xvfb, evilwm and xdotool (tools/setup.sh installs them). The ticks are
 counted as the screen's changes over 30 s (the rain changes it every tick);
@@ -26,7 +26,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
-from check_screen import fit  # noqa: E402  the picture's place in the window
+from check_screen import fit, strip_height  # noqa: E402  the picture's place in the window
 
 
 def start_x(work):
@@ -190,13 +190,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("velmapp")
     parser.add_argument("--seconds", type=float, default=20, help="for each CPU figure")
+    parser.add_argument("--no-help", action="store_true", help="run the window without its help strip")
     args = parser.parse_args()
     work = tempfile.mkdtemp()
     xvfb, wm, screen_file = start_x(work)
     program = None
     try:
         # The journal in the scratch directory, not the user's.
-        program = subprocess.Popen([os.path.realpath(args.velmapp)], cwd=work, stdout=subprocess.DEVNULL,
+        program = subprocess.Popen([os.path.realpath(args.velmapp)] + (["--no-help"] if args.no_help else []), cwd=work, stdout=subprocess.DEVNULL,
                                    env=dict(os.environ, XDG_STATE_HOME=work))
         for _ in range(200):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "velmire"],
@@ -210,7 +211,7 @@ def main():
         geometry = dict(line.split("=") for line in subprocess.run(
             ["xdotool", "getwindowgeometry", "--shell", found[0]], capture_output=True, text=True).stdout.split())
         wx, wy, ww, wh = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-        px, py, pw, ph = fit(ww, wh)
+        px, py, pw, ph = fit(ww, wh - (0 if args.no_help else strip_height(ww, wh)))  # above the help strip
         screen = Screen(screen_file)
         picture = (wx + px, wy + py, pw, ph)
         # Text box 1 inside its frame: source x 86..300, y 22..28.

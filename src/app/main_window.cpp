@@ -12,6 +12,7 @@
 #include "platform/journal.h"
 #include "platform/sdl/sdl_platform.h"
 #include "state/app.h"
+#include "ui/pointer_focus.h"
 
 namespace {
 
@@ -39,16 +40,18 @@ std::string ParseWindowSize(const std::string& text, velm::WindowShape& shape) {
 
 int main(int argc, char** argv) {
     velm::WindowShape shape;
-    bool mute = false, home = false, fresh = false;
+    bool mute = false, home = false, fresh = false, noHelp = false;
     std::string windowSize, directory, journal;
     CLI::App cli{"The membership application of velmire, in a window.", "velmapp"};
     velm::SetUpCommandLine(
         cli,
-        "[--fullscreen] [--window WIDTHxHEIGHT] [--mute] [--dir DIR | --home] [--journal FILE] [--fresh]");
+        "[--fullscreen] [--window WIDTHxHEIGHT] [--no-help] [--mute] [--dir DIR | --home] [--journal FILE] "
+        "[--fresh]");
     cli.add_flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
     const CLI::Option* window =
-        cli.add_option("--window", windowSize, "The window's inner size, e.g. 1280x960")
+        cli.add_option("--window", windowSize, "The window's inner size, help strip included, e.g. 1280x1000")
             ->type_name("WIDTHxHEIGHT");
+    cli.add_flag("--no-help", noHelp, "Show the bare picture, without the help strip");
     cli.add_flag("--mute", mute, "Open no sound device");
     const CLI::Option* dir =
         cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
             return velm::RefuseOption(cli, option + directory + ": cannot enter");
     }
 
+    shape.help = !noHelp;
     std::string error;
     auto platform = velm::SdlPlatform::Open(shape, mute, error);
     if (!platform) {
@@ -107,7 +111,12 @@ int main(int argc, char** argv) {
     int code;
     {
         auto app = std::make_unique<velm::App>(*platform);
+        // A click stands for the keys to the control under it: none beside a control.
+        platform->keysForClick = [&app = *app](velm::PicturePoint p) {
+            return velm::PointerKeys(app, p.x, p.y, 0);
+        };
         code = velm::RunProgram(*app);
+        platform->keysForClick = {};
     }
     platform->showUntilDismissed();
     return code;

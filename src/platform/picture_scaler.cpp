@@ -113,6 +113,15 @@ PictureRect FitPicture(int outputWidth, int outputHeight) {
     return r;
 }
 
+std::optional<PicturePoint> PointInPicture(const PictureRect& picture, int x, int y, int sourceWidth,
+                                           int sourceHeight) {
+    const int dx = x - picture.x, dy = y - picture.y;
+    if (dx < 0 || dy < 0 || dx >= picture.width || dy >= picture.height) return std::nullopt;
+    // Output pixel i lies over source pixel i * source / target.
+    return PicturePoint{static_cast<int>(std::int64_t{dx} * sourceWidth / picture.width),
+                        static_cast<int>(std::int64_t{dy} * sourceHeight / picture.height)};
+}
+
 int PrescaleFactor(int source, int target) {
     return std::max(1, (target + source - 1) / source);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct PictureRect {
 
 // The largest 4:3 rectangle in the output, centred (letterbox or pillarbox).
 PictureRect FitPicture(int outputWidth, int outputHeight);
+
+// The source pixel shown at output pixel (x, y) of a picture fitted to
+// `picture`, in a source of `sourceWidth` x `sourceHeight`; none outside it.
+struct PicturePoint {
+    int x = 0;
+    int y = 0;
+};
+std::optional<PicturePoint> PointInPicture(const PictureRect& picture, int x, int y, int sourceWidth,
+                                           int sourceHeight);
 
 // The whole factor that takes `source` to `target` or just beyond; at least 1.
 int PrescaleFactor(int source, int target);

@@ -47,6 +47,14 @@ def fit(w, h):
     return (w - pw) // 2, (h - ph) // 2, pw, ph
 
 
+def strip_height(w, h):
+    # The help strip below the picture in a window of w x h: two lines of
+    # 16-pixel glyphs and their margins, scaled as the window grows (as
+    # platform/help_strip.cpp has it).
+    scale = max(1, min(4, 1 + (min(w, h * 4 // 3) - 320) // 640))
+    return 40 * scale
+
+
 def main():
     path, wx, wy, ww, wh, what = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
     if what not in ("intro", "abort"):

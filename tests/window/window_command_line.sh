@@ -12,9 +12,9 @@ export DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$velmapp" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--mute\] \[--dir DIR | --home\] \[--journal FILE\] \[--fresh\]$' out ||
+grep -q '^usage: velmapp \[--fullscreen\] \[--window WIDTHxHEIGHT\] \[--no-help\] \[--mute\] \[--dir DIR | --home\] \[--journal FILE\] \[--fresh\]$' out ||
   fail "--help: no usage"
-for option in --help --version --fullscreen --window --mute --dir --home --journal --fresh; do
+for option in --help --version --fullscreen --window --no-help --mute --dir --home --journal --fresh; do
   grep -q -- "^ *$option" out || fail "--help lacks $option"
 done
 [ ! -s err ] || fail "--help wrote to standard error"

@@ -18,9 +18,12 @@ run() {
     local window
     window=$(wait_for_window velmire 20) || { echo "$draw: no window"; cat "$dir/err"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    local x=$X y=$Y w=$WIDTH h=$HEIGHT
+    # The picture is 4:3 at the top, the help strip below it: two lines of
+    # 16-pixel glyphs and their margins, scaled as the window grows.
+    local strip=$(((1 + (WIDTH - 320) / 640) * 40))
+    local x=$X y=$Y w=$WIDTH h=$((HEIGHT - strip))
     [ "$w" -ge 640 ] && [ $((w * 3)) -eq $((h * 4)) ] ||
-        { echo "$draw: window ${w}x${h} is not 4:3 at a comfortable size"; exit 1; }
+        { echo "$draw: window ${w}x$HEIGHT is not a 4:3 picture at a comfortable size and a strip of $strip"; exit 1; }
 
     # The intro's fade from white shows within seconds.
     local lit=no

@@ -1,4 +1,5 @@
-# velmapp's options in the real window: --window sets the inner size,
+# velmapp's options in the real window: --window sets the inner size (the
+# picture fits at 4:3 above the help strip, or the whole of it with --no-help),
 # --dir takes the application file, --mute opens no sound device (so not
 # even the note about a missing one), --fullscreen fills the screen. Without
 # --mute, with whatever sound the machine has, standard error holds at most
@@ -40,6 +41,32 @@ finish
 [ -z "$(ls -A)" ] || { echo "files in the current directory: $(ls -A)"; exit 1; }
 [ "$(cat "$dir/err")" = "velmapp: saved $(realpath "$dir/target")/velm-.app" ] ||
     { echo "--mute: stderr: $(cat "$dir/err")"; exit 1; }
+
+# intro_fills W H: the intro's lit picture fits W x H at the window's top left.
+intro_fills() {
+  for _ in $(seq 50); do
+    sleep 0.2
+    cp "$SCREEN_FILE" "$dir/intro.xwd"
+    python3 "$here/check_screen.py" "$dir/intro.xwd" "$X" "$Y" "$1" "$2" intro >/dev/null && return 0
+  done
+  return 1
+}
+# Escape, and a key for the final screen.
+leave() {
+  xdotool key --window "$window" Escape
+  wait_for_line "$dir/out" 30 "velmire.appgen: aborted." || { echo "no abort"; cat "$dir/err"; exit 1; }
+  press_space "$window"
+  wait_for_exit "$pid" 10 || { echo "a key did not close the window"; exit 1; }
+}
+start --window 640x480 --no-help --mute
+[ "${WIDTH}x$HEIGHT" = 640x480 ] || { echo "--window 640x480 --no-help gave ${WIDTH}x$HEIGHT"; exit 1; }
+intro_fills 640 480 || { echo "--no-help: the picture does not fill the window"; exit 1; }
+leave
+start --window 640x480 --mute  # a strip of 40: two lines of glyphs at 1x
+intro_fills 640 440 || { echo "the picture does not fit above the strip"; exit 1; }
+! python3 "$here/check_screen.py" "$dir/intro.xwd" "$X" "$Y" 640 480 intro >/dev/null ||
+    { echo "no strip below the picture"; exit 1; }
+leave
 
 # Full screen is the window manager's to carry out: a small one runs from here on.
 command -v evilwm >/dev/null || { echo "evilwm is missing: run tools/setup.sh"; exit 1; }

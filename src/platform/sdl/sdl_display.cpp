@@ -26,19 +26,23 @@ bool ChooseVideoDrivers() {
     return true;
 }
 
-// About three quarters of the desktop's height at 4:3, inside its usable area.
-void DefaultWindowSize(int& width, int& height) {
+// A picture of about three quarters of the desktop's height at 4:3, and
+// the help strip below it, inside the desktop's usable area.
+void DefaultWindowSize(bool help, int& width, int& height) {
     SDL_DisplayMode mode;
     SDL_Rect usable;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 1280, mode.h = 1024;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, mode.w, mode.h};
     height = mode.h * 3 / 4;
     width = height * 4 / 3;
-    if (width > usable.w * 9 / 10 || height > usable.h * 9 / 10) {
-        const int twelfths = std::min(usable.w * 9 / 10 * 3, usable.h * 9 / 10 * 4);  // height * 12
+    const auto strip = [&] { return help ? HelpStripHeight(HelpScale(width), kHelpLines) : 0; };
+    if (width > usable.w * 9 / 10 || height + strip() > usable.h * 9 / 10) {
+        const int twelfths =
+            std::min(usable.w * 9 / 10 * 3, (usable.h * 9 / 10 - strip()) * 4);  // height * 12
         height = twelfths / 4;
         width = twelfths / 3;
     }
+    height += strip();
     width = std::max(width, kMinWindowWidth);
     height = std::max(height, kMinWindowHeight);
 }
@@ -73,9 +77,47 @@ bool FitOutput(SdlDisplay& display, int w, int h, int sourceWidth, int sourceHei
         return false;
     display.outputWidth = w;
     display.outputHeight = h;
-    display.picture = FitPicture(w, h);
+    display.layout = LayOutWindow(w, h, display.help, display.fullScreen);
+    display.picture = display.layout.picture;
+    const PictureRect& strip = display.layout.strip;
+    display.stripPixels.assign(static_cast<std::size_t>(strip.width * strip.height), 0);
+    if (strip.width > 0) DrawHelpStrip(display.layout, display.helpText, display.stripPixels);
     ResizeScaler(display.scaler, sourceWidth, sourceHeight, display.picture.width, display.picture.height);
     return true;
+}
+
+// The help strip, if any, drawn into the window's surface.
+void StripOnSurface(const SdlDisplay& display, SDL_Surface* surface) {
+    const PictureRect& r = display.layout.strip;
+    if (r.width == 0) return;
+    auto* to = static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch +
+               r.x * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_XRGB8888, display.stripPixels.data(), r.width * 4,
+                      surface->format->format, to, surface->pitch);
+}
+
+// The help strip as a texture beside the picture's.
+void StripTexture(SdlDisplay& display) {
+    const PictureRect& r = display.layout.strip;
+    if (display.stripTexture) SDL_DestroyTexture(display.stripTexture);
+    display.stripTexture = nullptr;
+    if (r.width == 0) return;
+    display.stripTexture = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    if (display.stripTexture)
+        SDL_UpdateTexture(display.stripTexture, nullptr, display.stripPixels.data(), r.width * 4);
+}
+
+// The whole window through the renderer: bars, picture, strip.
+void RenderWindow(SdlDisplay& display) {
+    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(display.renderer);
+    const SDL_Rect to{display.picture.x, display.picture.y, display.picture.width, display.picture.height};
+    if (display.texture) SDL_RenderCopy(display.renderer, display.texture, nullptr, &to);
+    const PictureRect& r = display.layout.strip;
+    const SDL_Rect strip{r.x, r.y, r.width, r.height};
+    if (display.stripTexture) SDL_RenderCopy(display.renderer, display.stripTexture, nullptr, &strip);
+    SDL_RenderPresent(display.renderer);
 }
 
 void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
@@ -90,6 +132,7 @@ void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, i
     const bool inPlace = SameOrder(surface);
     if (FitOutput(display, surface->w, surface->h, width, height)) {
         SDL_FillRect(surface, nullptr, 0);  // the bars
+        StripOnSurface(display, surface);
         if (!inPlace)
             display.frame.assign(static_cast<std::size_t>(display.picture.width * display.picture.height), 0);
         refresh = true;
@@ -133,6 +176,7 @@ void ShowThroughRenderer(SdlDisplay& display, std::span<const std::uint32_t> pix
         display.texture =
             SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                               display.picture.width, display.picture.height);
+        StripTexture(display);
         if (!display.texture) return;
         SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
         display.frame.assign(static_cast<std::size_t>(display.picture.width * display.picture.height), 0);
@@ -146,11 +190,7 @@ void ShowThroughRenderer(SdlDisplay& display, std::span<const std::uint32_t> pix
         SDL_UpdateTexture(display.texture, &to,
                           display.frame.data() + static_cast<std::size_t>(r.y * pw + r.x), pw * 4);
     }
-    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(display.renderer);
-    const SDL_Rect to{display.picture.x, display.picture.y, display.picture.width, display.picture.height};
-    SDL_RenderCopy(display.renderer, display.texture, nullptr, &to);
-    SDL_RenderPresent(display.renderer);
+    RenderWindow(display);
 }
 
 }  // namespace
@@ -168,8 +208,9 @@ bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shap
         return false;
     }
     int width = shape.width, height = shape.height;
-    if (width == 0 || height == 0) DefaultWindowSize(width, height);
+    if (width == 0 || height == 0) DefaultWindowSize(shape.help, width, height);
     display.fullScreen = shape.fullScreen;
+    display.help = shape.help;
     const Uint32 fullScreen = shape.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     display.window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -204,6 +245,8 @@ bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shap
 }
 
 void CloseDisplay(SdlDisplay& display) {
+    if (display.stripTexture) SDL_DestroyTexture(display.stripTexture);
+    display.stripTexture = nullptr;
     if (display.texture) SDL_DestroyTexture(display.texture);
     if (display.renderer) SDL_DestroyRenderer(display.renderer);
     if (display.window) SDL_DestroyWindow(display.window);
@@ -221,13 +264,51 @@ void ToggleFullScreen(SdlDisplay& display) {
     display.fullScreen = !display.fullScreen;
     SDL_SetWindowFullscreen(display.window, display.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(display.fullScreen ? SDL_DISABLE : SDL_ENABLE);
+    ForgetPicture(display);  // the help strip goes elsewhere, even at the same size
+}
+
+void ShowPointer(SdlDisplay& display) {
+    if (display.fullScreen && SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void ForgetPicture(SdlDisplay& display) {
     if (display.texture) SDL_DestroyTexture(display.texture);
     display.texture = nullptr;
+    if (display.stripTexture) SDL_DestroyTexture(display.stripTexture);
+    display.stripTexture = nullptr;
     display.surface = nullptr;
     ForgetTarget(display.scaler);
+}
+
+void ShowHelp(SdlDisplay& display, std::string_view utf8) {
+    if (utf8 == display.helpText) return;
+    display.helpText = utf8;
+    const PictureRect& r = display.layout.strip;
+    // Before the first picture, or with no room for the strip, there is nothing to show yet.
+    if (r.width == 0 || display.scaler.fresh) return;
+    DrawHelpStrip(display.layout, display.helpText, display.stripPixels);
+    if (display.renderer) {
+        if (!display.texture) return;
+        StripTexture(display);
+        RenderWindow(display);
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    if (!surface || surface != display.surface) return;  // a new size: the next picture draws it all
+    StripOnSurface(display, surface);
+    const SDL_Rect rect{r.x, r.y, r.width, r.height};
+    SDL_UpdateWindowSurfaceRects(display.window, &rect, 1);
+}
+
+std::optional<PicturePoint> PicturePointAt(const SdlDisplay& display, int x, int y, int sourceWidth,
+                                           int sourceHeight) {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(display.window, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0 || display.outputWidth == 0) return std::nullopt;
+    // Output pixels may be finer than the window's coordinates (a high-density screen).
+    const auto outputX = static_cast<int>(std::int64_t{x} * display.outputWidth / windowWidth),
+               outputY = static_cast<int>(std::int64_t{y} * display.outputHeight / windowHeight);
+    return PointInPicture(display.picture, outputX, outputY, sourceWidth, sourceHeight);
 }
 
 void ShowPicture(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,

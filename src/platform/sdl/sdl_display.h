@@ -1,5 +1,6 @@
 // The window and what it shows: the picture fitted at 4:3 into the
-// renderer's real output pixels, with black bars on other shapes.
+// renderer's real output pixels, with black bars on other shapes, and the
+// help strip below or beside it (platform/help_strip.h).
 //
 // With a graphics card the scaled picture goes through a texture. Where the
 // only renderer is a software one (a virtual or remote display), drawing
@@ -10,10 +11,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/help_strip.h"
 #include "platform/picture_scaler.h"
 
 namespace velm {
@@ -26,17 +30,25 @@ struct SdlDisplay {
     std::vector<std::uint32_t> frame;  // the scaled picture where it cannot be drawn in place
     std::vector<SDL_Rect> rects;       // the window's parts sent this frame
     PictureRect picture;               // where it lies in the output
+    WindowLayout layout;               // the picture's place and the help strip's
     int outputWidth = 0;
     int outputHeight = 0;
     PictureScaler scaler;
     bool fullScreen = false;
+    bool help = true;                        // the strip is shown where there is room
+    std::string helpText;                    // what it says, UTF-8
+    std::vector<std::uint32_t> stripPixels;  // the strip as drawn, layout.strip's size
+    SDL_Texture* stripTexture = nullptr;
 };
 
 // How the window starts.
 struct WindowShape {
     bool fullScreen = false;  // desktop full screen
-    int width = 0;            // inner size; 0: about three quarters of the desktop's height at 4:3
+    // The inner size, the help strip in it; 0: a picture of about three
+    // quarters of the desktop's height at 4:3, and the strip below it.
+    int width = 0;
     int height = 0;
+    bool help = true;  // false: the bare picture (--no-help)
 };
 
 inline constexpr int kMinWindowWidth = 320;
@@ -45,11 +57,22 @@ inline constexpr int kMinWindowHeight = 240;
 // A resizable window of `shape`. False, with `error` saying why, when there is none to be had.
 bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shape, std::string& error);
 void CloseDisplay(SdlDisplay& display);
+// Full screen hides the mouse's pointer until the mouse moves.
 void ToggleFullScreen(SdlDisplay& display);
+void ShowPointer(SdlDisplay& display);
 // True when the window was destroyed from outside; for when it was hidden.
 bool WindowGone(const SdlDisplay& display);
 // The window's contents are lost (resized, or the renderer lost them): the next picture goes whole.
 void ForgetPicture(SdlDisplay& display);
+
+// The help strip says `utf8` from now on; it is drawn and shown at once
+// when that changed, and again only when the window's size does.
+void ShowHelp(SdlDisplay& display, std::string_view utf8);
+
+// The picture's pixel under window point (x, y) (SDL's mouse coordinates),
+// in a picture of `sourceWidth` x `sourceHeight`; none off the picture.
+std::optional<PicturePoint> PicturePointAt(const SdlDisplay& display, int x, int y, int sourceWidth,
+                                           int sourceHeight);
 
 // Shows a picture of 0x00RRGGBB words; only what changed since the last one
 // is scaled and sent again, and nothing at all when nothing changed, unless

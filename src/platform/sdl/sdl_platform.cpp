@@ -142,7 +142,11 @@ void SdlPlatform::present(bool refresh) {
 // Keyboard and window events.
 
 void SdlPlatform::pushKey(const Key& key, bool repeat) {
-    if (!ended_) AddKey(buffer_, key, repeat);
+    if (!ended_) AddKeyAfterClicks(clicks_, buffer_, key, repeat);
+}
+
+void SdlPlatform::showHelp(std::string_view utf8) {
+    if (!displayLost_) ShowHelp(display_, utf8);
 }
 
 void SdlPlatform::noteOutsideEnds() {
@@ -180,7 +184,13 @@ bool SdlPlatform::handleEvent(const SDL_Event& event) {
             for (const Key& key : KeysFromText(event.text.text, modifiers_)) pushKey(key, repeating_);
             repeating_ = false;
             return false;
-        case SDL_MOUSEBUTTONDOWN: return true;
+        case SDL_MOUSEMOTION: ShowPointer(display_); return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !ended_ && shown_.graphics)
+                if (const auto point = PicturePointAt(display_, event.button.x, event.button.y,
+                                                      PixelWidth(shown_), PixelHeight(shown_)))
+                    AddClick(clicks_, buffer_, *point, keysForClick);
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_HIDDEN && WindowGone(display_)) {
                 closeRequested_ = true;  // destroyed from outside: as good as closed
@@ -257,6 +267,7 @@ bool SdlPlatform::closeRequested() {
 // Clock.
 
 void SdlPlatform::waitForClockChange(std::int64_t stored) {
+    ReleaseClicks(clicks_, buffer_, keysForClick);  // the program dispatched what came before them
     present();
     KeepJournal(journal_);  // after the picture, so that a slow disk never holds it up
     if (journal_.problem != titleProblem_) showTitle();
@@ -279,6 +290,7 @@ void SdlPlatform::showUntilDismissed() {
     ended_ = true;
     CloseJournal(journal_);  // before any further call on the display
     ClearKeys(buffer_);
+    ClearClicks(clicks_);
     // Where the file went, for a user who started the program from a menu
     // and never saw a directory.
     if (!savedPath_.empty()) std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());

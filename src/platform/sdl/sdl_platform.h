@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/click_queue.h"
 #include "platform/journal.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
@@ -44,6 +45,10 @@ public:
         return journal_.problem;
     }
     bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
+    // Below the picture, or in a full screen's side bar (help_strip.h).
+    void showHelp(std::string_view utf8) override;
+    // The keys a left click on the graphics picture stands for; none: clicks do nothing.
+    ClickKeys keysForClick;
 
     // Keeps the journal at `path` (`fresh`: a new application), resuming the
     // unfinished application it holds; before the program runs.
@@ -98,6 +103,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     KeyBuffer buffer_;
+    ClickQueue clicks_;  // clicks, and keys typed after them, waiting for the keys before them
     Journal journal_;
     std::vector<ResumedKey> resumed_;
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it

@@ -17,7 +17,13 @@ struct Program {
     ClickQueue queue;
     std::string read;
     ClickKeys keysFor = [this](PicturePoint p) {
-        return std::vector<Key>{Key{"<" + std::to_string(p.x) + "@" + std::to_string(read.size()) + ">"}};
+        // Appended, not "<" + ...: GCC 12 warns falsely at -O3.
+        std::string text = "<";
+        text += std::to_string(p.x);
+        text += '@';
+        text += std::to_string(read.size());
+        text += '>';
+        return std::vector<Key>{Key{text}};
     };
     // Reads every key, each dispatched before the machine's next wait.
     void runAll() {

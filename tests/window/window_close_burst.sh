@@ -33,7 +33,7 @@ run() {
     pid=$!
     window=$(wait_for_window velmire 20) || { echo "$name: no window"; cat "$dir/err"; exit 1; }
     sleep "$before"
-    xdotool type --window "$window" --delay 0 "$burst"
+    xdotool type --window "$window" --delay 1 "$burst"  # 300 keys in about 0.3 s
     sleep 3
     kill -TERM "$pid"
     wait_for_exit "$pid" 2 || { echo "$name: still running 2 s after TERM"; exit 1; }

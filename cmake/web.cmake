@@ -5,19 +5,38 @@ add_executable(velmapp-web ${CMAKE_SOURCE_DIR}/src/app/main_web.cpp
                ${CMAKE_SOURCE_DIR}/src/platform/web/web_platform.cpp)
 target_link_libraries(velmapp-web PRIVATE velm_core velm_web)
 set_target_properties(velmapp-web PROPERTIES OUTPUT_NAME velmapp SUFFIX .js LINK_DEPENDS ${WEB_LIBRARY})
+# The program's waits yield to the browser; Asyncify instruments every
+# function that may be on the stack at a wait, and it must take for one any
+# call through a pointer and any call in a file built with exceptions (a call
+# that may throw goes out through the page and back). The functions named
+# here never wait and are spared that bookkeeping. The list must follow the
+# code (HACKING.md): what waits, and all on the way to it, matches none of it.
+set(VELM_WEB_NEVER_WAITS
+    # An allocation, though it may call a handler through a pointer.
+    "operator new(unsigned long)"
+    # The page's calls into the program, which run between its waits.
+    "velm_web_*"
+    # The report of the focus to the page, called through a pointer.
+    "*ReportFocus*"
+    # The journal's reading and writing. The resume of a journal (Resume, in
+    # ui/event_loop.cpp) does wait, in lookOutside, and matches none of these.
+    "*Journal*" "*journalKey*"
+    # The library's strings and vectors, and what they throw: none of them
+    # calls the program back but for the records' own constructors.
+    "std::__2::basic_string*" "std::__2::vector*" "std::__2::to_string*" "std::__2::allocator_traits*"
+    "std::__2::__throw*" "std::logic_error*" "std::out_of_range*" "std::terminate*"
+    # The runtime's catching, and the flush of the standard streams at exit.
+    "__cxxabiv1::*" "__dynamic_cast" "__cxa_*" "fflush"
+    # The form script parser and the data store it reads.
+    "velm::FormScriptParser*" "velm::(anonymous namespace)::DefinitionBlock*"
+    "velm::(anonymous namespace)::NextItem*" "*SetQuoted*" "velm::readText*" "velm::readInt*"
+    "velm::OutOfData*"
+    # The application file's text, made from the forms.
+    "velm::ApplicationFileText*" "velm::ActivityList*" "velm::EssayLines*" "velm::FirstChoiceFileName*")
+string(JOIN "\",\"" VELM_WEB_NEVER_WAITS ${VELM_WEB_NEVER_WAITS})
 target_link_options(velmapp-web PRIVATE
   --js-library=${WEB_LIBRARY}
-  # The program's waits yield to the browser. An allocation never waits,
-  # though it may call a handler indirectly: left out, it and the drawing that
-  # allocates are spared Asyncify's bookkeeping. So are the page's calls into
-  # the program (velm_web_*), which run between its waits and never wait, and
-  # the report of the focus to the page, called through a pointer but never
-  # waiting, and the journal's reading and writing (*Journal*, journalKey),
-  # which never wait either. The list must follow the code (HACKING.md): what
-  # waits, and all on the way to it, matches none of it. The resume of a
-  # journal (Resume, in ui/event_loop.cpp) now waits too, in lookOutside.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_REMOVE=[\"operator new(unsigned long)\",\"velm_web_*\",\"*ReportFocus*\",\"*Journal*\",\"*journalKey*\"]"
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[\"${VELM_WEB_NEVER_WAITS}\"]"
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0

@@ -119,9 +119,11 @@ void SetQuoted(FixedText<N>& field, const Item& item) {
 
 // ---- Count lines ---------------------------------------------------------
 
+// The records are made in place: a text box holds heap members, and copies of
+// it would cost the web edition code for nothing.
 template <typename T>
 void CreateTable(std::vector<T>& table, std::int16_t count, Text64 T::*text = nullptr) {
-    table.assign(static_cast<std::size_t>(count) + 1, T{});
+    table = std::vector<T>(static_cast<std::size_t>(count) + 1);
     if (text == nullptr) return;
     for (std::size_t i = 1; i < table.size(); ++i) (table[i].*text).assign("");
 }
@@ -155,7 +157,7 @@ bool CountLine(FormTables& f, const Item& item) {
         if (!NumberingFits(f, n, f.textBoxCount)) return true;
         f.textBoxCount = n;
         CreateTable(f.textBoxes, n, &TextBox::text);
-        f.longTexts.assign(static_cast<std::size_t>(n) + 1, std::string());
+        f.longTexts = std::vector<std::string>(static_cast<std::size_t>(n) + 1);
     } else if (item.word == "pictures") {
         const std::int16_t n = item.number(10);
         if (!NumberingFits(f, n, f.pictureCount)) return true;

@@ -55,9 +55,6 @@ set(VELM_WEB_COLD app/intro app/loaders app/main_web forms/controls forms/decima
     gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer platform/key_script
     platform/text_screen platform/web/dom_keys platform/web/web_journal ui/control_description ui/event_loop
     ui/form_painter ui/help ui/multi_line_text_box ui/text_box ui/text_box_keys ui/text_box_number ui/text_wrap)
-# The page says its own help for now (web/page.js): the program's words for
-# it stay out of the build, and out of the page's 300 KB.
-target_compile_definitions(velm_state PUBLIC VELM_NO_HELP_WORDS)
 foreach(files VELM_WEB_HOT VELM_WEB_COLD)
   list(TRANSFORM ${files} PREPEND ${CMAKE_SOURCE_DIR}/src/)
   list(TRANSFORM ${files} APPEND .cpp)

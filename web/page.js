@@ -287,9 +287,9 @@
   });
 
   // The focused control in words, from the program's facts (Module.onFocus):
-  // first in the help line, for the eyes; then, once the focus or the text
-  // has stood still, in #announce for a screen reader, with the text: one
-  // announcement a change, none while the keys fly.
+  // once the focus or the text has stood still, in #announce for a screen
+  // reader, with the text: one announcement a change, none while the keys
+  // fly. The help line, for the eyes, has the program's words (Module.onHelp).
   var announce = document.getElementById('announce');
   var announceTimer = null, focusMoved = false, focused = {};
   var buttonHelp = {next: 'Enter goes to the next form', prev: 'Enter goes back to the previous form',
@@ -318,7 +318,6 @@
       return name + (d.ticked ? 'ticked.' : 'not ticked.') + (moved !== false ? ' Enter ticks or unticks it.' : '');
     }
     var rules = textRules(d);
-    if (moved === undefined) return name + rules + '.';  // the help line
     // A box with rows: the last words before the caret.
     var text = d.rows ? d.text.slice(0, d.selectionStart).slice(-60) : d.text;
     var selected = d.text.substr(d.selectionStart, d.selectionLength);
@@ -326,6 +325,13 @@
         (!selected ? '' : selected === d.text ? ', all selected' : ', selected: ' + selected.slice(0, 80)) +
         (moved ? '. ' + rules.charAt(0).toUpperCase() + rules.slice(1) + '.' : '');
   }
+
+  // The help line's words are the program's, as the window's strip says them:
+  // the focused control and what it takes, or why a key was refused.
+  Module.onHelp = function(text) {
+    focusHelp = text;
+    showHelp();
+  };
 
   Module.onFocus = function(d) {
     clearTimeout(announceTimer);
@@ -337,8 +343,6 @@
     }
     focusMoved = focusMoved || d.control !== focused.control;
     focused = d;
-    focusHelp = said(d);
-    showHelp();
     announceTimer = setTimeout(function() {
       var text = said(focused, focusMoved);
       focusMoved = false;

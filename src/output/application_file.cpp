@@ -183,7 +183,7 @@ void FinishApplication(App& app) {
 
     PlayClosingAnimation(app);
     app.platform.setTextMode();
-    if (kHelpWords) ShowHelp(app, FileHelp(name, result));
+    ShowHelp(app, FileHelp(name, result));
     // Nothing was left on the disk in either case, so nothing is claimed.
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);

@@ -3,7 +3,7 @@
 namespace velm {
 
 void ShowHelp(App& app, std::string_view utf8) {
-    if (!kHelpWords || utf8 == app.help.shown) return;
+    if (utf8 == app.help.shown) return;
     app.help.shown = utf8;
     app.platform.showHelp(utf8);
 }

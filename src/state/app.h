@@ -83,13 +83,7 @@ struct App {
 };
 
 // Tells the machine what the help says now (Platform::showHelp), only when
-// that changed. A build whose machine says its own help (the page's, for
-// now) leaves the words out: kHelpWords is false there.
-#ifdef VELM_NO_HELP_WORDS
-inline constexpr bool kHelpWords = false;
-#else
-inline constexpr bool kHelpWords = true;
-#endif
+// that changed.
 void ShowHelp(App& app, std::string_view utf8);
 
 // Thrown to end the program with an exit code; RunProgram catches it.

@@ -180,7 +180,6 @@ std::string RefusalText(const ControlDescription& d, const KeyOutcome& o) {
 }
 
 void TellFormHelp(App& app, const KeyOutcome& outcome) {
-    if (!kHelpWords) return;
     HelpState& help = app.help;
     const ControlDescription d = DescribeControl(app.forms, app.focusNumber);
     const std::int64_t now = app.platform.clock();

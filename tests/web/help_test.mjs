@@ -66,6 +66,8 @@ test('the help line names each control and what it takes, says when a key is awa
     {keys: '', help: 'alias: up to 36 characters.'},
     {keys: 'Tab', help: 'initials: up to 3 letters, digits, - or _.'},
     {keys: '"ab" Tab Tab', help: 'age: a number from 10 to 40, rounded by Tab.'},
+    // A refused key says why, in the program's words, as the window's strip does.
+    {keys: '"x"', help: 'age takes only digits, - or .'},
     {keys: 'Tab', help: 'sex: only m or f.'},
     {keys: 'Tab Tab', help: 'next button: Enter goes to the next form.'},
     {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.'},

@@ -31,6 +31,8 @@ void velm_browser_focus_description(const std::int32_t* numbers, int count, cons
 void velm_browser_ended(int exitCode);
 // The program waits for any key (1) or goes on (0).
 void velm_browser_waiting_for_key(int waiting);
+// What the help beside the picture says now (UTF-8): Platform::showHelp.
+void velm_browser_help(const char* text);
 
 // The page's localStorage. Every call copes with a storage that is missing
 // or full. A copy of item `name` as UTF-8 (the caller frees it) when its

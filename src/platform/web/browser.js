@@ -10,6 +10,8 @@
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
+//   onHelp(text)         what the help beside the picture says now, as the window's
+//                        strip says it: the focused control, why a key was refused
 //   onFocus(description) the focused control changed, or its text: what it is and
 //                        takes (src/ui/control_description.h), kind "none" off the forms
 //   onFullScreen()       Alt+Enter was pressed
@@ -328,6 +330,10 @@ mergeInto(LibraryManager.library, {
 
   velm_browser_waiting_for_key: function(waiting) {
     if (Module['onWaitingForKey']) Module['onWaitingForKey'](waiting !== 0);
+  },
+
+  velm_browser_help: function(text) {
+    if (Module['onHelp']) Module['onHelp'](UTF8ToString(text));
   },
 
   // localStorage may be missing (blocked, some private modes) or full: it throws then.

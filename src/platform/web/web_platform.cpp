@@ -205,6 +205,10 @@ void WebPlatform::waitingForKey(bool waiting) {
     velm_browser_waiting_for_key(waiting ? 1 : 0);
 }
 
+void WebPlatform::showHelp(std::string_view utf8) {
+    velm_browser_help(std::string(utf8).c_str());
+}
+
 // The journal.
 
 void WebPlatform::journalKey(const Key& key, int viewPasses) {

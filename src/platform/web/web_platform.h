@@ -29,6 +29,8 @@ public:
     std::optional<Key> pollKey() override;
     bool keyWaiting() override { return !buffer_.keys.empty(); }
     void waitingForKey(bool waiting) override;
+    // To the page, which says it on its status line while on the forms.
+    void showHelp(std::string_view utf8) override;
     bool rushKeys() override { return EscapeWaitsBehindKeys(buffer_); }
 
     // The journal lives in the page's localStorage (web_journal.h), stored

@@ -56,3 +56,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_
 # The README's pictures, where its links point.
 file(GLOB DOC_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
 install(FILES ${DOC_PICTURES} DESTINATION ${DOC_DIR}/docs)
+# What `cmake --install` put under its prefix, for removing it again (README,
+# "Uninstalling"): cpack installs into a staging tree of its own and rewrites
+# install_manifest.txt with the package's paths, so this list stands apart.
+# Last, so that every file above is in it.
+install(CODE "
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND NOT CMAKE_INSTALL_PREFIX MATCHES \"/_CPack_Packages/\")
+    list(JOIN CMAKE_INSTALL_MANIFEST_FILES \"\\n\" installed)
+    file(WRITE \"${CMAKE_BINARY_DIR}/install_manifest_local.txt\" \"\${installed}\\n\")
+  endif()
+")

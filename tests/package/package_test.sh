@@ -7,7 +7,15 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=velmapp_${version}_$(dpkg --print-architecture).deb
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# An install under a prefix first: its list of files must survive cpack, which
+# rewrites install_manifest.txt with the package's paths.
+cmake --install "$build" --prefix "$dir/local" >/dev/null
 cpack --config "$build/CPackConfig.cmake" -B "$dir" >"$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log"; exit 1; }
+manifest=$build/install_manifest_local.txt
+[ "$(sort "$manifest")" = "$(find "$dir/local" -type f | sort)" ] ||
+  { echo "$manifest does not list the files installed under $dir/local"; exit 1; }
+tr '\n' '\0' <"$manifest" | xargs -0 rm --
+[ -z "$(find "$dir/local" -type f)" ] || { echo "files left after removing by the list"; exit 1; }
 [ -f "$dir/$deb" ] || { echo "no $deb: $(ls "$dir")"; exit 1; }
 
 depends=$(dpkg-deb -f "$dir/$deb" Depends)

@@ -69,7 +69,7 @@
 
   function run() {
     setState('running');
-    card.hidden = anew.hidden = true;
+    card.hidden = anew.hidden = takeUp.hidden = true;
     focusProgram();
     Module.start();
   }
@@ -90,6 +90,10 @@
     showHelp();
     if (state === 'ready') {
       if (event.target === anew) Module.discardJournal();
+      if (event.target === takeUp) {
+        takeUpJournal();
+        offerJournal();  // for its notes
+      }
       run();
     } else if (!startWanted) {
       startWanted = true;
@@ -99,14 +103,39 @@
 
   // The journal of an unfinished application, in the page's localStorage
   // (browser.js): the card offers to continue it, or to start anew. It goes
-  // once the application's file is downloaded.
+  // once the application's file is downloaded. The one given up by Escape
+  // stays, offered to take up, until the next Escape with keys replaces it.
   var anew = document.getElementById('start-anew');
+  var takeUp = document.getElementById('take-up');
+  // The items' names as web_journal.h gives them.
+  var kUnfinished = 'velmapp.unfinished', kGivenUp = 'velmapp.given-up';
+
+  function storedItem(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The given-up journal becomes the unfinished one, and an unfinished one
+  // the given-up one: neither is lost.
+  function takeUpJournal() {
+    var givenUp = storedItem(kGivenUp), unfinished = storedItem(kUnfinished);
+    try {
+      localStorage.removeItem(kGivenUp);
+      localStorage.setItem(kUnfinished, givenUp);
+      if (unfinished !== null) localStorage.setItem(kGivenUp, unfinished);
+    } catch (e) {
+    }
+  }
 
   // The card's words for it; "" when there is none. One the storage could
   // not hold whole is offered as such, and the status line says why.
   function offerJournal() {
     var journal = Module.unfinishedJournal();
-    anew.hidden = journal.keys === 0;
+    takeUp.hidden = storedItem(kGivenUp) === null;
+    anew.hidden = journal.keys === 0 && takeUp.hidden;
     if (journal.incomplete) {
       var missing = journal.missingKeys ? journal.missingKeys + ' keys' : 'keys';
       Module.onJournalNote(journal.keys ?
@@ -115,7 +144,7 @@
           'The unfinished application was not kept: the browser\'s storage was full, and its ' + missing +
               ' are missing; a new application starts.');
     }
-    if (anew.hidden) return '';
+    if (journal.keys === 0) return '';
     if (!journal.incomplete) return 'continue your application';
     return 'continue your incomplete application (its last ' + (journal.missingKeys ? journal.missingKeys + ' ' : '') +
         'keys are missing)';
@@ -191,6 +220,7 @@
   window.addEventListener('keydown', start, true);
   card.addEventListener('click', start);
   anew.addEventListener('click', start);
+  takeUp.addEventListener('click', start);
   canvas.addEventListener('mousedown', function(event) {
     if (state === 'ready' || state === 'loading') start(event);
   });

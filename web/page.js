@@ -31,7 +31,7 @@
   var focusHelp = '';  // the focused control's part of it
   var kKeyboardHelp = status.textContent;
   var kTouchHelp = 'Tap a field to type in it, a check box or button twice to press it; ' +
-                   'the keys below give Tab, Enter, Esc (leaves at once) and the rest.';
+                   'the keys below give Tab, Enter, Esc (tap it twice to leave) and the rest.';
 
   function setState(s) {
     state = s;
@@ -505,10 +505,32 @@
     button.addEventListener('pointerdown', keepFocus);
     button.addEventListener('mousedown', keepFocus);
   });
+  // The bar's Esc gives the answers up at once, and a finger slips: it asks
+  // for a second tap within 3 s. Anything else meanwhile disarms it and goes
+  // on. The keyboard's Escape acts at once.
+  var kEscAgain = 'tap Esc again to give up your answers';
+  var escTimer = null, statusBeforeEsc = '';
+
+  function disarmEsc() {
+    if (escTimer === null) return;
+    clearTimeout(escTimer);
+    escTimer = null;
+    if (status.textContent !== kEscAgain) return;  // a newer message stays
+    if (helpShown) showHelp();
+    else status.textContent = statusBeforeEsc;
+  }
+  window.addEventListener('keydown', disarmEsc, true);
+
   keys.addEventListener('click', function(event) {
     var button = event.target.closest('button[data-key]');
     if (!button || state !== 'running') return;
     var key = button.dataset.key;
+    if (key === 'Escape' && escTimer === null) {
+      statusBeforeEsc = status.textContent;
+      status.textContent = kEscAgain;
+      escTimer = setTimeout(disarmEsc, 3000);
+      return;
+    }
     if (key === 'Shift' || key === 'Control') return act({arm: key});
     act({key: key, shift: 'shift' in button.dataset});
   });
@@ -564,6 +586,7 @@
   var actionTimer = null;
 
   function act(action) {
+    disarmEsc();
     actions.push(action);
     if (actionTimer === null) takeActions();
   }

@@ -2,7 +2,7 @@
 // 844, touch, a mobile user agent): taps, a soft keyboard's input events and
 // the bar of keys give the same application file as the headless driver's
 // for the keys they stand for; the layout keeps the picture and the keys in
-// view; a start asked for while the page loads.
+// view; a start asked for while the page loads; the bar's Esc asks twice.
 //   node touch_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 
 const [webDir, driver] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -507,4 +507,40 @@ test('on a desktop the bar is hidden until its button shows it; its keys keep th
   } finally {
     await browser.close();
   }
+});
+
+test('the bar\'s Esc asks for a second tap within 3 s; typing, another key or the time meanwhile goes on', async () => {
+  const kAgain = 'tap Esc again to give up your answers';
+  const expected = runDriverIn(driver, scratch, 'bar-escape', '"a" Tab Esc');
+  const statusLine = (page) => page.evaluate(() => document.getElementById('status-text').textContent);
+  const running = (page) => page.evaluate(() => document.body.dataset.state === 'running');
+  await withPhone(async (page) => {
+    await startByTap(page);
+    const help = await statusLine(page);
+    const steps = [
+      [{text: 'a'}, (d) => d.text === 'a'],
+      [{bar: 'Tab'}, (d) => d.control === 2],
+    ];
+    for (const [action, done] of steps) {
+      await tapKey(page, 'Escape');
+      assert.equal(await statusLine(page), kAgain);
+      await runSteps(page, [[action]]);
+      await settle(page);
+      assert.ok(await running(page), JSON.stringify(action));
+      assert.ok(done(await page.evaluate(() => Module.focusDescription())), JSON.stringify(action));
+      assert.notEqual(await statusLine(page), kAgain);
+    }
+    // Left alone for 3 s, the tap is undone: the next one asks again.
+    await tapKey(page, 'Escape');
+    await page.waitForFunction((again) => document.getElementById('status-text').textContent !== again,
+                               {timeout: 5000}, kAgain);
+    assert.ok(await running(page));
+    assert.notEqual(await statusLine(page), help);  // the initials' help now
+    await tapKey(page, 'Escape');
+    assert.equal(await statusLine(page), kAgain);
+    await tapKey(page, 'Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
+    assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    assert.deepEqual(pageErrors(page), []);
+  });
 });

@@ -2,7 +2,8 @@
 // 844, touch, a mobile user agent): taps, a soft keyboard's input events and
 // the bar of keys give the same application file as the headless driver's
 // for the keys they stand for; the layout keeps the picture and the keys in
-// view; a start asked for while the page loads; the bar's Esc asks twice.
+// view, and the start card's choices too; a start asked for while the page
+// loads; the bar's Esc asks twice.
 //   node touch_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -422,6 +423,30 @@ test('portrait, landscape, a tablet and a soft keyboard\'s half of the screen: t
         await check();
       }
       assert.deepEqual(pageErrors(page), []);
+    }, {width, height});
+  }
+});
+
+test('the card\'s choices on a small phone: both in view within the picture, apart, the longer on one line', async () => {
+  for (const [width, height] of [[320, 568], [360, 740], [390, 844], [844, 390]]) {
+    await withPhone(async (page) => {
+      await page.evaluate(() => {
+        localStorage.setItem('velmapp.unfinished', 'Tab\n');
+        localStorage.setItem('velmapp.given-up', 'Tab Tab\n');
+      });
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'ready');
+      await page.screenshot({path: path.join(shotsDir, `choices-${width}x${height}.png`)});
+      const [stage, card, takeUp, anew] = await page.evaluate(() => ['stage', 'card', 'take-up', 'start-anew'].map(
+          (id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+      const name = `${width} x ${height}`;
+      for (const b of [takeUp, anew]) {
+        assert.ok(b.width > 0 && b.top >= stage.top && b.bottom <= stage.bottom + 0.5 && b.left >= stage.left &&
+                  b.right <= stage.right, `${name}: out of the picture: ${JSON.stringify({b, stage})}`);
+        assert.ok(b.top > card.top + card.height / 2, `${name}: over the card's words`);
+      }
+      assert.ok(takeUp.bottom <= anew.top || takeUp.right <= anew.left, `${name}: the two overlap`);
+      assert.ok(takeUp.height < 2 * anew.height - 4, `${name}: take up wraps`);
     }, {width, height});
   }
 });

@@ -505,9 +505,9 @@
     button.addEventListener('pointerdown', keepFocus);
     button.addEventListener('mousedown', keepFocus);
   });
-  // The bar's Esc gives the answers up at once, and a finger slips: it asks
-  // for a second tap within 3 s. Anything else meanwhile disarms it and goes
-  // on. The keyboard's Escape acts at once.
+  // The bar's Esc gives the answers up at once, and a finger slips: until the
+  // file is offered it asks for a second tap within 3 s. Anything else
+  // meanwhile disarms it and goes on. The keyboard's Escape acts at once.
   var kEscAgain = 'tap Esc again to give up your answers';
   var escTimer = null, statusBeforeEsc = '';
 
@@ -525,7 +525,7 @@
     var button = event.target.closest('button[data-key]');
     if (!button || state !== 'running') return;
     var key = button.dataset.key;
-    if (key === 'Escape' && escTimer === null) {
+    if (key === 'Escape' && escTimer === null && download.hidden) {
       statusBeforeEsc = status.textContent;
       status.textContent = kEscAgain;
       escTimer = setTimeout(disarmEsc, 3000);

@@ -534,7 +534,7 @@ test('on a desktop the bar is hidden until its button shows it; its keys keep th
   }
 });
 
-test('the bar\'s Esc asks for a second tap within 3 s; typing, another key or the time meanwhile goes on', async () => {
+test('the bar\'s Esc asks for a second tap within 3 s; typing, another key or the time meanwhile goes on; not after the file', async () => {
   const kAgain = 'tap Esc again to give up your answers';
   const expected = runDriverIn(driver, scratch, 'bar-escape', '"a" Tab Esc');
   const statusLine = (page) => page.evaluate(() => document.getElementById('status-text').textContent);
@@ -566,6 +566,18 @@ test('the bar\'s Esc asks for a second tap within 3 s; typing, another key or th
     await tapKey(page, 'Escape');
     await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
     assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    assert.deepEqual(pageErrors(page), []);
+  });
+  // Once the file is written no answer can be given up: one tap is the key
+  // the closing message waits for.
+  const finished = runDriverIn(driver, scratch, 'bar-escape-finished', kShortApplication.replace(/Enter$/, 'Esc'));
+  await withPhone(async (page) => {
+    await startByTap(page);
+    await typeKeys(page, parseKeyScript(kShortApplication).slice(0, -1));
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'press a key', {timeout: 90000});
+    await tapKey(page, 'Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
+    assert.equal(await page.evaluate(() => Module.textRows()), finished.stdout);
     assert.deepEqual(pageErrors(page), []);
   });
 });

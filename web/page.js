@@ -31,7 +31,7 @@
   var focusHelp = '';  // the focused control's part of it
   var kKeyboardHelp = status.textContent;
   var kTouchHelp = 'Tap a field to type in it, a check box or button twice to press it; ' +
-                   'the keys below give Tab, Enter, Esc (leaves at once) and the rest.';
+                   'the keys below give Tab, Enter, Esc (tap it twice to leave) and the rest.';
 
   function setState(s) {
     state = s;
@@ -69,7 +69,7 @@
 
   function run() {
     setState('running');
-    card.hidden = anew.hidden = true;
+    card.hidden = anew.hidden = takeUp.hidden = true;
     focusProgram();
     Module.start();
   }
@@ -90,6 +90,10 @@
     showHelp();
     if (state === 'ready') {
       if (event.target === anew) Module.discardJournal();
+      if (event.target === takeUp) {
+        takeUpJournal();
+        offerJournal();  // for its notes
+      }
       run();
     } else if (!startWanted) {
       startWanted = true;
@@ -99,14 +103,39 @@
 
   // The journal of an unfinished application, in the page's localStorage
   // (browser.js): the card offers to continue it, or to start anew. It goes
-  // once the application's file is downloaded.
+  // once the application's file is downloaded. The one given up by Escape
+  // stays, offered to take up, until the next Escape with keys replaces it.
   var anew = document.getElementById('start-anew');
+  var takeUp = document.getElementById('take-up');
+  // The items' names as web_journal.h gives them.
+  var kUnfinished = 'velmapp.unfinished', kGivenUp = 'velmapp.given-up';
+
+  function storedItem(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The given-up journal becomes the unfinished one, and an unfinished one
+  // the given-up one: neither is lost.
+  function takeUpJournal() {
+    var givenUp = storedItem(kGivenUp), unfinished = storedItem(kUnfinished);
+    try {
+      localStorage.removeItem(kGivenUp);
+      localStorage.setItem(kUnfinished, givenUp);
+      if (unfinished !== null) localStorage.setItem(kGivenUp, unfinished);
+    } catch (e) {
+    }
+  }
 
   // The card's words for it; "" when there is none. One the storage could
   // not hold whole is offered as such, and the status line says why.
   function offerJournal() {
     var journal = Module.unfinishedJournal();
-    anew.hidden = journal.keys === 0;
+    takeUp.hidden = storedItem(kGivenUp) === null;
+    anew.hidden = journal.keys === 0 && takeUp.hidden;
     if (journal.incomplete) {
       var missing = journal.missingKeys ? journal.missingKeys + ' keys' : 'keys';
       Module.onJournalNote(journal.keys ?
@@ -115,7 +144,7 @@
           'The unfinished application was not kept: the browser\'s storage was full, and its ' + missing +
               ' are missing; a new application starts.');
     }
-    if (anew.hidden) return '';
+    if (journal.keys === 0) return '';
     if (!journal.incomplete) return 'continue your application';
     return 'continue your incomplete application (its last ' + (journal.missingKeys ? journal.missingKeys + ' ' : '') +
         'keys are missing)';
@@ -191,6 +220,7 @@
   window.addEventListener('keydown', start, true);
   card.addEventListener('click', start);
   anew.addEventListener('click', start);
+  takeUp.addEventListener('click', start);
   canvas.addEventListener('mousedown', function(event) {
     if (state === 'ready' || state === 'loading') start(event);
   });
@@ -479,10 +509,32 @@
     button.addEventListener('pointerdown', keepFocus);
     button.addEventListener('mousedown', keepFocus);
   });
+  // The bar's Esc gives the answers up at once, and a finger slips: until the
+  // file is offered it asks for a second tap within 3 s. Anything else
+  // meanwhile disarms it and goes on. The keyboard's Escape acts at once.
+  var kEscAgain = 'tap Esc again to give up your answers';
+  var escTimer = null, statusBeforeEsc = '';
+
+  function disarmEsc() {
+    if (escTimer === null) return;
+    clearTimeout(escTimer);
+    escTimer = null;
+    if (status.textContent !== kEscAgain) return;  // a newer message stays
+    if (helpShown) showHelp();
+    else status.textContent = statusBeforeEsc;
+  }
+  window.addEventListener('keydown', disarmEsc, true);
+
   keys.addEventListener('click', function(event) {
     var button = event.target.closest('button[data-key]');
     if (!button || state !== 'running') return;
     var key = button.dataset.key;
+    if (key === 'Escape' && escTimer === null && download.hidden) {
+      statusBeforeEsc = status.textContent;
+      status.textContent = kEscAgain;
+      escTimer = setTimeout(disarmEsc, 3000);
+      return;
+    }
     if (key === 'Shift' || key === 'Control') return act({arm: key});
     act({key: key, shift: 'shift' in button.dataset});
   });
@@ -538,6 +590,7 @@
   var actionTimer = null;
 
   function act(action) {
+    disarmEsc();
     actions.push(action);
     if (actionTimer === null) takeActions();
   }

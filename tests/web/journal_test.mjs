@@ -1,6 +1,7 @@
 // The journal of an unfinished application in the page's localStorage, in
 // headless Chromium against the headless driver: a reload resumes it, also
-// right after a burst of keys, start anew and Escape remove it, a journal the
+// right after a burst of keys, start anew removes it, Escape keeps it as the
+// given-up one that #take-up resumes, a journal the
 // page cannot use is kept aside, a storage that refuses it is said, and the
 // page keeps its turns during a long resume.
 //   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
@@ -18,6 +19,7 @@ const [webDir, driver] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = path.dirname(new URL(import.meta.url).pathname);
 const kJournal = 'velmapp.unfinished';
 const kAside = 'velmapp.unfinished.bad';
+const kGivenUp = 'velmapp.given-up';
 
 let server, url;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velm-journal-test-'));
@@ -74,6 +76,7 @@ function offer(page) {
   return page.evaluate(() => ({
     card: document.getElementById('card-text').textContent,
     anew: !document.getElementById('start-anew').hidden,
+    takeUp: !document.getElementById('take-up').hidden,
     status: document.getElementById('status').textContent,
   }));
 }
@@ -176,20 +179,64 @@ test('start anew discards the journal: form 1 is empty, as the driver shows it a
   });
 });
 
-test('Escape gives the resumed application up: the journal goes', async () => {
-  const expected = runDriver('escape', 'Tab "ab" Esc');
+test('Escape gives the application up at once: its journal is kept, and #take-up resumes it', async () => {
+  const keys = 'Tab "ab" Tab "jo"';
+  const expected = runDriver('escape', `${keys} Esc`);
   await withBrowser(async (browser) => {
-    const page = await open(browser, url);
+    const page = await open(browser, url, noteFormsBegin);
     await page.evaluate((name) => localStorage.setItem(name, 'Tab "ab"\n'), kJournal);
     await reload(page);
+    assert.equal((await offer(page)).takeUp, false);
     await startWith(page, () => page.keyboard.press('Space'));
-    // The resumed keys moved the focus to the initials.
-    await page.waitForFunction(() => JSON.parse(Module.formState() || '{}').form === 1, {timeout: 30000});
-    assert.equal(JSON.parse(await page.evaluate(() => Module.formState())).focus, 2);
-    assert.notEqual(await stored(page), null);
+    await formsBegun(page);
+    await typeKeys(page, parseKeyScript('Tab "jo"'));
+    await page.waitForFunction(() => Module.keysWaiting() === 0);
+    // The keyboard's Escape asks nothing.
     await escape(page);
     assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
     assert.equal(await stored(page), null);
+    // The keys of its last second too: the Escape stores them first.
+    assert.deepEqual(parseKeyScript(await stored(page, kGivenUp)), parseKeyScript(keys));
+
+    await reload(page);
+    const seen = await offer(page);
+    assert.deepEqual([seen.card, seen.anew, seen.takeUp], [kStart, true, true]);
+    await startWith(page, () => page.click('#take-up'));
+    assert.equal(await stored(page, kGivenUp), null);
+    assert.deepEqual(parseKeyScript(await stored(page)), parseKeyScript(keys));
+    assert.equal(await page.evaluate(() => document.getElementById('take-up').hidden), true);
+    await formsBegun(page);
+    const d = await page.evaluate(() => Module.focusDescription());
+    assert.deepEqual([d.control, d.text], [3, 'jo']);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+test('start anew keeps the given-up journal, an Escape without keys leaves it, and taking it up keeps the unfinished one', async () => {
+  const givenUp = 'Tab "ab"\n', unfinished = 'Tab Tab "jo"\n';
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url, noteFormsBegin);
+    await page.evaluate((u, g, a, b) => {
+      localStorage.setItem(u, a);
+      localStorage.setItem(g, b);
+    }, kJournal, kGivenUp, unfinished, givenUp);
+    await reload(page);
+    const both = await offer(page);
+    assert.deepEqual([both.card, both.anew, both.takeUp], [kContinue, true, true]);
+    await startWith(page, () => page.click('#start-anew'));
+    assert.equal(await stored(page), null);
+    await escape(page);
+    assert.equal(await stored(page), null);
+    assert.equal(await stored(page, kGivenUp), givenUp);
+
+    await page.evaluate((name, text) => localStorage.setItem(name, text), kJournal, unfinished);
+    await reload(page);
+    await startWith(page, () => page.click('#take-up'));
+    assert.equal(await stored(page), givenUp);
+    assert.equal(await stored(page, kGivenUp), unfinished);
+    await formsBegun(page);
+    const d = await page.evaluate(() => Module.focusDescription());
+    assert.deepEqual([d.control, d.text], [2, 'ab']);
     assert.deepEqual(pageErrors(page), []);
   });
 });

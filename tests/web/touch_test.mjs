@@ -2,7 +2,8 @@
 // 844, touch, a mobile user agent): taps, a soft keyboard's input events and
 // the bar of keys give the same application file as the headless driver's
 // for the keys they stand for; the layout keeps the picture and the keys in
-// view; a start asked for while the page loads.
+// view, and the start card's choices too; a start asked for while the page
+// loads; the bar's Esc asks twice.
 //   node touch_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -11,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, urlOf} from './harness.mjs';
+import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 
 const [webDir, driver] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -426,6 +427,30 @@ test('portrait, landscape, a tablet and a soft keyboard\'s half of the screen: t
   }
 });
 
+test('the card\'s choices on a small phone: both in view within the picture, apart, the longer on one line', async () => {
+  for (const [width, height] of [[320, 568], [360, 740], [390, 844], [844, 390]]) {
+    await withPhone(async (page) => {
+      await page.evaluate(() => {
+        localStorage.setItem('velmapp.unfinished', 'Tab\n');
+        localStorage.setItem('velmapp.given-up', 'Tab Tab\n');
+      });
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'ready');
+      await page.screenshot({path: path.join(shotsDir, `choices-${width}x${height}.png`)});
+      const [stage, card, takeUp, anew] = await page.evaluate(() => ['stage', 'card', 'take-up', 'start-anew'].map(
+          (id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+      const name = `${width} x ${height}`;
+      for (const b of [takeUp, anew]) {
+        assert.ok(b.width > 0 && b.top >= stage.top && b.bottom <= stage.bottom + 0.5 && b.left >= stage.left &&
+                  b.right <= stage.right, `${name}: out of the picture: ${JSON.stringify({b, stage})}`);
+        assert.ok(b.top > card.top + card.height / 2, `${name}: over the card's words`);
+      }
+      assert.ok(takeUp.bottom <= anew.top || takeUp.right <= anew.left, `${name}: the two overlap`);
+      assert.ok(takeUp.height < 2 * anew.height - 4, `${name}: take up wraps`);
+    }, {width, height});
+  }
+});
+
 // A start asked for while the page still loads (its program held back) is
 // kept; the program starts once it is ready and gets no key from it.
 const kShortApplication = '"Neo" S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter Enter';
@@ -507,4 +532,52 @@ test('on a desktop the bar is hidden until its button shows it; its keys keep th
   } finally {
     await browser.close();
   }
+});
+
+test('the bar\'s Esc asks for a second tap within 3 s; typing, another key or the time meanwhile goes on; not after the file', async () => {
+  const kAgain = 'tap Esc again to give up your answers';
+  const expected = runDriverIn(driver, scratch, 'bar-escape', '"a" Tab Esc');
+  const statusLine = (page) => page.evaluate(() => document.getElementById('status-text').textContent);
+  const running = (page) => page.evaluate(() => document.body.dataset.state === 'running');
+  await withPhone(async (page) => {
+    await startByTap(page);
+    const help = await statusLine(page);
+    const steps = [
+      [{text: 'a'}, (d) => d.text === 'a'],
+      [{bar: 'Tab'}, (d) => d.control === 2],
+    ];
+    for (const [action, done] of steps) {
+      await tapKey(page, 'Escape');
+      assert.equal(await statusLine(page), kAgain);
+      await runSteps(page, [[action]]);
+      await settle(page);
+      assert.ok(await running(page), JSON.stringify(action));
+      assert.ok(done(await page.evaluate(() => Module.focusDescription())), JSON.stringify(action));
+      assert.notEqual(await statusLine(page), kAgain);
+    }
+    // Left alone for 3 s, the tap is undone: the next one asks again.
+    await tapKey(page, 'Escape');
+    await page.waitForFunction((again) => document.getElementById('status-text').textContent !== again,
+                               {timeout: 5000}, kAgain);
+    assert.ok(await running(page));
+    assert.notEqual(await statusLine(page), help);  // the initials' help now
+    await tapKey(page, 'Escape');
+    assert.equal(await statusLine(page), kAgain);
+    await tapKey(page, 'Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
+    assert.equal(await page.evaluate(() => Module.textRows()), expected.stdout);
+    assert.deepEqual(pageErrors(page), []);
+  });
+  // Once the file is written no answer can be given up: one tap is the key
+  // the closing message waits for.
+  const finished = runDriverIn(driver, scratch, 'bar-escape-finished', kShortApplication.replace(/Enter$/, 'Esc'));
+  await withPhone(async (page) => {
+    await startByTap(page);
+    await typeKeys(page, parseKeyScript(kShortApplication).slice(0, -1));
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'press a key', {timeout: 90000});
+    await tapKey(page, 'Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 30000});
+    assert.equal(await page.evaluate(() => Module.textRows()), finished.stdout);
+    assert.deepEqual(pageErrors(page), []);
+  });
 });

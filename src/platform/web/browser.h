@@ -46,8 +46,9 @@ char* velm_browser_storage_get(const char* name, int limitBytes, int* bytes);
 // the caller frees it), as "QuotaExceededError: ..." for a full one.
 char* velm_browser_storage_set(const char* name, int missingKeys, const char* first, int firstSize,
                                const char* second, int secondSize);
-// Item `from` as it stands, under `to`; false (0) when refused.
-int velm_browser_storage_copy(const char* from, const char* to);
+// Item `from` as it stands, under `to`; false (0) when refused. A `move`
+// (1) removes `from`, and first any older `to`, so the copy finds their room.
+int velm_browser_storage_copy(const char* from, const char* to, int move);
 void velm_browser_storage_remove(const char* name);
 // A line about the journal for the page to show (once: the same line again is no news).
 void velm_browser_journal_note(const char* text);

@@ -29,7 +29,8 @@
 // of an unfinished application holds ({keys, incomplete, missingKeys}: an
 // incomplete one lacks keys the storage refused, missingKeys of them when
 // known, else 0); Module.discardJournal() removes it (a new application, or
-// its file downloaded).
+// its file downloaded). The page itself takes up the journal an Escape
+// keeps (web_journal.h).
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -363,9 +364,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  velm_browser_storage_copy: function(from, to) {
+  velm_browser_storage_copy: function(from, to, move) {
     try {
-      localStorage.setItem(UTF8ToString(to), localStorage.getItem(UTF8ToString(from)));
+      var text = localStorage.getItem(UTF8ToString(from));
+      if (move) {
+        localStorage.removeItem(UTF8ToString(to));
+        localStorage.removeItem(UTF8ToString(from));
+      }
+      localStorage.setItem(UTF8ToString(to), text);
       return 1;
     } catch (e) {
       return 0;

@@ -17,6 +17,9 @@ inline constexpr char kPageJournalName[] = "velmapp.unfinished";
 // A journal the page cannot use goes aside under this name (.2, .3 ..
 // behind it when taken), never deleted.
 inline constexpr char kPageJournalAsideName[] = "velmapp.unfinished.bad";
+// The journal of the application last given up by Escape, kept as the way
+// back: one, replacing an older one. web/page.js names both items too.
+inline constexpr char kPageGivenUpName[] = "velmapp.given-up";
 
 // A journal the storage would not hold whole keeps the keys it held before
 // behind a line "# incomplete: N keys missing", N the keys typed after them

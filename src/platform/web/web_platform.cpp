@@ -93,7 +93,7 @@ PageJournal OpenPageJournal() {
     StoredJournal judged = JudgeStoredJournal(text, static_cast<std::size_t>(bytes));
     if (judged.setAside) {
         const std::string aside = AsideName();
-        if (aside.empty() || !velm_browser_storage_copy(kPageJournalName, aside.c_str())) {
+        if (aside.empty() || !velm_browser_storage_copy(kPageJournalName, aside.c_str(), 0)) {
             velm_browser_journal_note(kCannotSetAside);
             return {};
         }
@@ -271,10 +271,12 @@ void WebPlatform::keepJournal() {
 
 void WebPlatform::endJournal() {
     if (!journalOn_) return;
-    if (fileOffered_) {
-        // The program has left the forms: what waits in the buffer is not theirs.
-        storeJournal(false);
-    } else {
+    // The program has left the forms: what waits in the buffer is not theirs.
+    storeJournal(false);
+    if (!fileOffered_) {
+        // Escape: given up. The journal is the way back, unless it holds no
+        // key: an older one given up stays then.
+        if (journalHeldKeys_ > 0) velm_browser_storage_copy(kPageJournalName, kPageGivenUpName, 1);
         velm_browser_storage_remove(kPageJournalName);
         if (!journalRefused_.empty()) velm_browser_journal_problem(nullptr, 0);
         journalRefused_.clear();

@@ -44,7 +44,8 @@ public:
     void journalKey(const Key& key, int viewPasses) override;
     // After the file was offered for download, what waits is stored and the
     // journal kept: the page removes it once the file is downloaded. After
-    // Escape it goes now.
+    // Escape (no file offered) it moves to the given-up item, when it holds
+    // keys, for the page to offer taking it up.
     void endJournal() override;
     std::string journalProblem() override { return journalRefused_; }
     // Stores what waits now.

@@ -91,6 +91,10 @@ public:
         RemoveJournal(journal_);
         noteJournalProblem();
     }
+    void giveUpJournal() override {
+        GiveUpJournal(journal_);
+        noteJournalProblem();
+    }
     std::string journalProblem() override {
         FlushJournal(journal_);
         noteJournalProblem();

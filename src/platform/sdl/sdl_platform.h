@@ -58,6 +58,7 @@ public:
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
     void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
     void endJournal() override { RemoveJournal(journal_); }
+    void giveUpJournal() override { GiveUpJournal(journal_); }
 
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;

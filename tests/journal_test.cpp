@@ -188,6 +188,9 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
     Session closed("Tab \"x\" wait 500 Tab", journal(), false, 300);
     EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.");
     EXPECT_EQ(ReadFile(journal()), kHeader + "Tab \"x\"\n");
+    EXPECT_EQ(closed.ended, "velmapp-headless: the answers are kept in " + journal().string() +
+                                "; the next start with --journal " + journal().string() +
+                                " continues them\n");
     EXPECT_EQ(ModeOf(journal()), 0600);
     EXPECT_EQ(ModeOf(journal().parent_path()), 0700);
     EXPECT_EQ(ModeOf(journal().parent_path().parent_path()), 0700);

@@ -402,6 +402,7 @@ std::vector<ResumedKey> OpenJournal(Journal& j, const std::string& path, bool fr
     j = Journal{};
     j.path = path;
     j.program = program;
+    j.chosen = place == JournalPlace::Chosen;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         bool writable = true;
         const int fd = OpenExisting(path, writable);
@@ -538,6 +539,22 @@ void CloseJournal(Journal& j) {
     if (!j.problem.empty() && j.keysCame)
         Tell(j, "the journal could not keep the answers (" + j.problem + "): a new start cannot resume them");
     j.keysCame = false;
+}
+
+bool JournalKeepsAnswers(const Journal& j) {
+    return j.fd >= 0 && j.holdsKeys && j.problem.empty();
+}
+
+void CloseJournalAfterClose(Journal& j) {
+    FlushJournal(j);
+    const bool keeps = JournalKeepsAnswers(j);
+    CloseJournal(j);  // which warns when they could not be kept
+    if (!keeps) return;
+    if (j.chosen)
+        Tell(j, "the answers are kept in " + j.path + "; the next start with --journal " + j.path +
+                    " continues them");
+    else
+        Tell(j, "the answers are kept; the next start continues them");
 }
 
 }  // namespace velm

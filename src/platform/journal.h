@@ -34,6 +34,7 @@ struct Journal {
     // last write failed. "" while they are.
     std::string problem;
     bool keysCame = false;  // the forms got a key in this run
+    bool chosen = false;    // the user named the file (JournalPlace::Chosen)
 };
 
 // Where the journal is: the program's own place in the user's state
@@ -80,6 +81,10 @@ void AddToJournal(Journal& journal, const Key& key, int viewPasses);
 void KeepJournal(Journal& journal);
 // Writes and flushes what waits now.
 void FlushJournal(Journal& journal);
+// The journal holds keys and has kept every one: the next start resumes
+// them. (What waits counts only once flushed.)
+bool JournalKeepsAnswers(const Journal& journal);
+
 // given-up.keys in the directory of the journal at `path`: where the
 // answers of an application left with Escape are kept.
 std::string GivenUpPath(const std::string& path);
@@ -99,5 +104,9 @@ void GiveUpJournal(Journal& journal);
 // and the file kept, unless it never held a key. When the answers could not
 // be kept, and keys came, says so on standard error.
 void CloseJournal(Journal& journal);
+// CloseJournal after a close ended the forms (window closed, a signal, the
+// display lost): when the journal keeps every answer, standard error says
+// that the next start continues them.
+void CloseJournalAfterClose(Journal& journal);
 
 }  // namespace velm

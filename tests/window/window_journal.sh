@@ -1,6 +1,7 @@
 # The journal in the real window: a session killed mid-essay resumes at the
 # next start and finishes with the file an uninterrupted session writes; a
-# window closed mid-form keeps its journal and the next start resumes it; Escape keeps the answers in given-up.keys, which --journal
+# window closed mid-form keeps its journal, says so, and the next start
+# resumes it; Escape keeps the answers in given-up.keys, which --journal
 # takes up; a
 # kill during the closing animation finds the file complete on the disk; a
 # journal that cannot be kept is said in the title for as long as the window
@@ -77,6 +78,8 @@ journal_ends_in F12
 xdotool windowclose "$window"
 wait_for_exit "$pid" 5 || { echo "closed: still running"; exit 1; }
 [ "$(cat "$dir/closed.out")" = "velmire.appgen: aborted." ] || { echo "closed: $(cat "$dir/closed.out")"; exit 1; }
+[ "$(cat "$dir/closed.err")" = "velmapp: the answers are kept; the next start continues them" ] ||
+    { echo "closed: stderr: $(cat "$dir/closed.err")"; exit 1; }
 start reopened  # on the initials, where it was closed: back to the alias, then to quit
 keys shift+Tab shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return Return
 wait_for_line "$dir/reopened.out" 60 "velmire.appgen: zip.up.//velm-tr.app//.and.at.least.2.pieces.of.art.." ||

@@ -22,7 +22,10 @@ void HeadlessPlatform::noteJournalProblem() {
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    CloseJournal(journal_);
+    if (closeRequested())
+        CloseJournalAfterClose(journal_);
+    else
+        CloseJournal(journal_);
 }
 
 void HeadlessPlatform::takeShot(const std::string& name) const {

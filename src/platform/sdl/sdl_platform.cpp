@@ -288,7 +288,11 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    CloseJournal(journal_);  // before any further call on the display
+    // Before any further call on the display.
+    if (closeRequested_)
+        CloseJournalAfterClose(journal_);
+    else
+        CloseJournal(journal_);
     ClearKeys(buffer_);
     ClearClicks(clicks_);
     // Where the file went, for a user who started the program from a menu

@@ -140,6 +140,10 @@ public:
     // Browser: succeeds once the page offers the file for download (BadName
     // for a name a download cannot carry).
     virtual FileResult writeFile(const std::string& name, std::string_view contents) = 0;
+    // Why the last writeFile failed, in the system's words ("No space left on
+    // device"); "" after a success. Window and headless: the file writer's
+    // reason; browser: none, for the page says its own.
+    virtual std::string fileProblem() { return ""; }
     // Hands a file that could not be written to the person at the terminal,
     // after the program's own lines: UTF-8, one line per line of the file.
     // Window and browser: standard output (the browser's console); headless:

@@ -61,19 +61,24 @@ struct Session {
         options.journalPath = journal.string();
         options.freshJournal = fresh;
         ::testing::internal::CaptureStderr();
-        HeadlessPlatform platform(std::move(options));
-        told = ::testing::internal::GetCapturedStderr();
-        if (closeTick >= 0) platform.requestCloseAt(closeTick);
-        App app(platform);
-        try {
-            code = RunProgram(app);
-        } catch (const HeadlessStop&) {
-            stopped = true;
+        {
+            HeadlessPlatform platform(std::move(options));
+            told = ::testing::internal::GetCapturedStderr();
+            ::testing::internal::CaptureStderr();
+            if (closeTick >= 0) platform.requestCloseAt(closeTick);
+            App app(platform);
+            try {
+                code = RunProgram(app);
+            } catch (const HeadlessStop&) {
+                stopped = true;
+            }
+            standing = test::Standing(app);
+            row18 = platform.text().rowText(18);
         }
-        standing = test::Standing(app);
-        row18 = platform.text().rowText(18);
+        ended = ::testing::internal::GetCapturedStderr();
     }
-    std::string told, standing, row18;
+    // Standard error at the start, and from then to the machine's end.
+    std::string told, standing, row18, ended;
     bool stopped = false;
     int code = -1;
 };
@@ -96,6 +101,7 @@ const std::string kEssay =
 class JournalRun : public test::InScratchDirectory<> {
 protected:
     fs::path journal() const { return dir_ / "state" / "velmapp" / "unfinished.keys"; }
+    fs::path givenUp() const { return dir_ / "state" / "velmapp" / "given-up.keys"; }
 };
 
 // The same keys, cut short, and resumed by a run of their journal alone:
@@ -177,10 +183,14 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
     Session escaped("Tab \"x\" Esc", journal());
     EXPECT_EQ(escaped.row18.substr(0, 24), "velmire.appgen: aborted.");
     EXPECT_FALSE(fs::exists(journal()));
+    fs::remove(givenUp());
 
     Session closed("Tab \"x\" wait 500 Tab", journal(), false, 300);
     EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.");
     EXPECT_EQ(ReadFile(journal()), kHeader + "Tab \"x\"\n");
+    EXPECT_EQ(closed.ended, "velmapp-headless: the answers are kept in " + journal().string() +
+                                "; the next start with --journal " + journal().string() +
+                                " continues them\n");
     EXPECT_EQ(ModeOf(journal()), 0600);
     EXPECT_EQ(ModeOf(journal().parent_path()), 0700);
     EXPECT_EQ(ModeOf(journal().parent_path().parent_path()), 0700);
@@ -192,6 +202,59 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
 }
 
 const std::string kAnswersToQuit = "\"neo\" Tab \"ab\" S-Tab " + kToForm4 + "\"an essay\" Tab ";
+
+// Escape moves the answers to given-up.keys, which --journal takes up; a
+// later Escape replaces it, one with no key leaves it; a finish of the
+// given-up journal itself removes it, one of another journal leaves it.
+TEST_F(JournalRun, EscapeKeepsTheAnswersInGivenUp) {
+    const std::string path = givenUp().string();
+    const std::string told = "velmapp-headless: gave up; the answers are kept in " + path +
+                             " (velmapp-headless --journal " + path + " takes them up)\n";
+    const Session first("Tab \"x\" Esc", journal());
+    EXPECT_EQ(first.ended, told);
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(ReadFile(givenUp()), kHeader + "Tab \"x\"\n");
+    EXPECT_EQ(ModeOf(givenUp()), 0600);
+
+    const Session second("\"yz\" Esc", journal());
+    EXPECT_EQ(ReadFile(givenUp()), kHeader + "\"yz\"\n");
+    const Session nothing("Esc", journal());
+    EXPECT_EQ(nothing.ended, "");
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(ReadFile(givenUp()), kHeader + "\"yz\"\n");
+
+    const Session takenUp("", givenUp());
+    EXPECT_EQ(takenUp.told, "velmapp-headless: resumed an unfinished application from " + path + "\n");
+    EXPECT_EQ(takenUp.standing, Session("\"yz\"", "").standing);
+    const Session again("\"w\" Esc", givenUp());  // given up where it is
+    EXPECT_EQ(again.ended, told);
+    EXPECT_EQ(ReadFile(givenUp()), kHeader + "\"yz\"\n\"w\"\n");
+
+    const Session other(kAnswersToQuit + "Enter wait 400 Enter", journal());
+    EXPECT_EQ(other.code, 0);
+    EXPECT_TRUE(fs::exists(givenUp()));
+    fs::remove(dir_ / "velm-ab.app");
+    const Session left(kAnswersToQuit + "Esc", journal());
+    const Session finished("Enter wait 400 Enter", givenUp());  // the resume stands on quit
+    EXPECT_EQ(finished.code, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "velm-ab.app"));
+    EXPECT_FALSE(fs::exists(givenUp()));
+}
+
+// What stands at given-up.keys and is not this user's journal is never
+// replaced: the answers stay in the journal, for the next start.
+TEST_F(JournalRun, AGivenUpFileThatIsNoJournalStays) {
+    ASSERT_EQ(JournalDirectoryProblem(journal()), "");
+    WriteFile(givenUp(), "my notes\n");
+    fs::permissions(givenUp(), fs::perms::owner_read | fs::perms::owner_write);
+    const Session escaped("\"x\" Esc", journal());
+    EXPECT_EQ(ReadFile(givenUp()), "my notes\n");
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"x\"\n");
+    EXPECT_NE(escaped.ended.find("gave up, but " + givenUp().string() + " is not a journal"),
+              std::string::npos)
+        << escaped.ended;
+    EXPECT_NE(escaped.ended.find("the answers stay in " + journal().string()), std::string::npos);
+}
 
 // A close keeps every key still waiting, however many and however old:
 // typed during the intro, or in a burst on the forms, the essay's views
@@ -257,10 +320,12 @@ TEST_F(JournalRun, AFileThatCannotBeWrittenKeepsTheJournal) {
 
 TEST_F(JournalRun, FreshDiscardsTheOldApplication) {
     Session("\"neo\" Tab", journal());
+    WriteJournal(givenUp(), "\"given up\"\n");
     const Session fresh("", journal(), true);
     EXPECT_EQ(fresh.told, "");
     EXPECT_EQ(fresh.standing, Session("", "").standing);
     EXPECT_FALSE(fs::exists(journal())) << "nothing typed, nothing kept";
+    EXPECT_FALSE(fs::exists(givenUp()));
 }
 
 // The disk gets a key once it is a second old, and not before: at most one

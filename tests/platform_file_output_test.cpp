@@ -101,13 +101,17 @@ TEST_F(WriteFile, ReplacesLinksAndFilesWithoutWritingThroughThem) {
     }
 }
 
-// Creation fails in a directory that is gone, whoever runs the test.
+// Creation fails in a directory that is gone, whoever runs the test; the
+// system's reason comes out with it.
 TEST_F(WriteFile, CreationFailureIsAnOpenFailure) {
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(dir_ / "gone");
-    for (const FileWay way : kWays)
-        EXPECT_EQ(WriteFileAtomically("out.app", "x", way), FileResult::OpenFailed) << WayName(way);
+    for (const FileWay way : kWays) {
+        int error = 0;
+        EXPECT_EQ(WriteFileAtomically("out.app", "x", way, &error), FileResult::OpenFailed) << WayName(way);
+        EXPECT_EQ(FileProblem(error), "No such file or directory") << WayName(way);
+    }
     fs::current_path(dir_);
 }
 
@@ -123,12 +127,14 @@ TEST_F(WriteFile, FileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 4;  // a "disk" that holds four bytes
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const FileResult result = WriteFileAtomically("out.app", "longer than four bytes", way);
+            int error = 0;
+            const FileResult result = WriteFileAtomically("out.app", "longer than four bytes", way, &error);
             struct sigaction after {};
             ::sigaction(SIGXFSZ, nullptr, &after);
-            return ResultName(result) + (after.sa_handler == SIG_DFL ? "" : ", the signal stays ignored");
+            return ResultName(result) + " (" + FileProblem(error) + ")" +
+                   (after.sa_handler == SIG_DFL ? "" : ", the signal stays ignored");
         });
-        EXPECT_EQ(outcome, "WriteFailed") << WayName(way);
+        EXPECT_EQ(outcome, "WriteFailed (File too large)") << WayName(way);
         EXPECT_EQ(Entries(), std::vector<std::string>{"out.app"}) << WayName(way);
         EXPECT_EQ(Read("out.app"), "old") << WayName(way);
     }

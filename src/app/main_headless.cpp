@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "platform/cp437.h"
 #include "platform/directories.h"
+#include "platform/file_output.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/journal.h"
 #include "state/app.h"
@@ -140,5 +141,12 @@ int main(int argc, char** argv) {
     if (!helpLogPath.empty()) WriteHelpLog(helpLogPath, platform.help());
     for (int row = 1; row <= velm::kTextRows; ++row) std::cout << platform.text().rowText(row) << "\n";
     std::cout << velm::TerminalLines(platform.unsavedFile());
+    if (!platform.unsavedName().empty()) {
+        std::cout.flush();
+        std::cerr << "velmapp-headless: "
+                  << velm::UnsavedFileLine(platform.unsavedName(), platform.fileProblem(),
+                                           platform.journalKeepsAnswers())
+                  << "\n";
+    }
     return code;
 }

@@ -60,7 +60,7 @@ int RunProgram(App& app) {
             CommitAllNumbers(app.forms);
             FinishApplication(app);  // never returns
         }
-        app.platform.endJournal();  // Escape: the applicant gave the application up
+        app.platform.giveUpJournal();  // Escape: the applicant gave the application up
         AbortProgram(app);
         return 0;
     } catch (const CloseRequest&) {  // unfinished: nothing is written, and the journal stays

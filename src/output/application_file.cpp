@@ -68,7 +68,7 @@ bool IsFileNameSafe(std::string_view initials) {
 
 }  // namespace
 
-std::string FileHelp(const std::string& name, FileResult result) {
+std::string FileHelp(const std::string& name, FileResult result, const std::string& reason) {
     // writeFile puts the file in the current directory.
     std::string path;
     char directory[PATH_MAX];
@@ -77,14 +77,15 @@ std::string FileHelp(const std::string& name, FileResult result) {
         if (!path.ends_with('/')) path += '/';
     }
     path += name;
+    std::string why;
     switch (result) {
         case FileResult::Ok: return "saved " + path;
-        case FileResult::BadName:
-            return "not saved: " + path + " is a directory or a name the system refuses";
-        case FileResult::OpenFailed: return "not saved: " + path + " could not be opened for writing";
-        case FileResult::WriteFailed: return "not saved: " + path + " could not be written in full";
+        case FileResult::BadName: why = " is a directory or a name the system refuses"; break;
+        case FileResult::OpenFailed: why = " could not be opened for writing"; break;
+        case FileResult::WriteFailed: why = " could not be written in full"; break;
     }
-    return {};
+    if (!reason.empty()) why += " (" + reason + ")";
+    return "not saved: " + path + why + "; the answers went to standard output: mend that and start again";
 }
 
 std::string ActivityList(const FormTables& forms) {
@@ -183,7 +184,7 @@ void FinishApplication(App& app) {
 
     PlayClosingAnimation(app);
     app.platform.setTextMode();
-    ShowHelp(app, FileHelp(name, result));
+    ShowHelp(app, FileHelp(name, result, result == FileResult::Ok ? "" : app.platform.fileProblem()));
     // Nothing was left on the disk in either case, so nothing is claimed.
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);

@@ -24,8 +24,9 @@ std::string ApplicationFileText(const FormTables& forms);
 std::string FirstChoiceFileName(const FormTables& forms);
 
 // What the help says on the final screen: where the file `name` went, by
-// its full path, or that it did not and why.
-std::string FileHelp(const std::string& name, FileResult result);
+// its full path, or that it did not, why (`reason`: the system's words, ""
+// when it gave none) and what to do.
+std::string FileHelp(const std::string& name, FileResult result, const std::string& reason = "");
 
 // Never returns: every path ends the program.
 [[noreturn]] void FinishApplication(App& app);

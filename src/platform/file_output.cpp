@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace velm {
@@ -28,15 +29,22 @@ std::string TemporaryName(int attempt) {
 // What an existing file at the name hands on to the one replacing it. Its
 // writability is asked as an open for writing would ask it: renaming over a
 // file needs only the directory, so a protected file would be replaced.
-FileResult InspectTarget(const std::string& name, std::optional<struct stat>& replaced) {
+FileResult InspectTarget(const std::string& name, std::optional<struct stat>& replaced, int& error) {
     struct stat target {};
-    if (::lstat(name.c_str(), &target) != 0) return IsBadName(errno) ? FileResult::BadName : FileResult::Ok;
-    if (S_ISDIR(target.st_mode)) return FileResult::BadName;
+    if (::lstat(name.c_str(), &target) != 0) {
+        error = errno;
+        return IsBadName(error) ? FileResult::BadName : FileResult::Ok;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        error = EISDIR;
+        return FileResult::BadName;
+    }
     // A symbolic link or any other entry is replaced, never written through.
     if (!S_ISREG(target.st_mode)) return FileResult::Ok;
     if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno == ENOENT) return FileResult::Ok;  // gone meanwhile: a new file
-        return IsBadName(errno) ? FileResult::BadName : FileResult::OpenFailed;
+        error = errno;
+        return IsBadName(error) ? FileResult::BadName : FileResult::OpenFailed;
     }
     replaced = target;
     return FileResult::Ok;
@@ -54,11 +62,14 @@ void KeepAttributes(int fd, const struct stat& old) {
     ::fchmod(fd, mode);
 }
 
-bool WriteAll(int fd, std::string_view contents) {
+bool WriteAll(int fd, std::string_view contents, int& error) {
     for (std::size_t done = 0; done < contents.size();) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;  // a write of nothing: no room
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -66,10 +77,12 @@ bool WriteAll(int fd, std::string_view contents) {
 
 // The whole contents on the disk, with what the old file hands on; the bits
 // after the write, which clears the set-id bits of an unprivileged writer.
-bool FillFile(int fd, std::string_view contents, const std::optional<struct stat>& replaced) {
-    if (!WriteAll(fd, contents)) return false;
+bool FillFile(int fd, std::string_view contents, const std::optional<struct stat>& replaced, int& error) {
+    if (!WriteAll(fd, contents, error)) return false;
     if (replaced) KeepAttributes(fd, *replaced);
-    return ::fsync(fd) == 0;
+    if (::fsync(fd) == 0) return true;
+    error = errno;
+    return false;
 }
 
 // Makes the rename itself last; the file is complete either way.
@@ -82,9 +95,9 @@ void SyncCurrentDirectory() {
 
 // rename replaces whatever entry has the name, a symbolic link included, and
 // never writes through it.
-FileResult ReplaceWith(const std::string& temporary, const std::string& name) {
+FileResult ReplaceWith(const std::string& temporary, const std::string& name, int& error) {
     if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temporary.c_str());
         return IsBadName(error) ? FileResult::BadName : FileResult::WriteFailed;
     }
@@ -108,11 +121,11 @@ int LinkUnnamed(int fd, const std::string& to) {
 // existing one is replaced through a temporary name, the only moment at which
 // a copy can remain. None where the system has no unnamed files.
 std::optional<FileResult> WriteUnnamed(const std::string& name, std::string_view contents,
-                                       const std::optional<struct stat>& replaced) {
+                                       const std::optional<struct stat>& replaced, int& failure) {
 #ifdef O_TMPFILE
     const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
-    if (!FillFile(fd, contents, replaced)) {
+    if (!FillFile(fd, contents, replaced, failure)) {
         ::close(fd);
         return FileResult::WriteFailed;
     }
@@ -128,38 +141,46 @@ std::optional<FileResult> WriteUnnamed(const std::string& name, std::string_view
         SyncCurrentDirectory();
         return FileResult::Ok;
     }
-    return ReplaceWith(temporary, name);
+    return ReplaceWith(temporary, name, failure);
 #else
     (void)name;
     (void)contents;
     (void)replaced;
+    (void)failure;
     return std::nullopt;
 #endif
 }
 
 // A new named file beside the target that nothing else has: O_EXCL never
 // opens an existing file or follows a link someone left under that name.
-int CreateTemporary(std::string& path) {
+int CreateTemporary(std::string& path, int& error) {
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         path = TemporaryName(attempt);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) error = errno;
+            return fd;
+        }
     }
+    error = EEXIST;
     return -1;
 }
 
 FileResult WriteNamed(const std::string& name, std::string_view contents,
-                      const std::optional<struct stat>& replaced) {
+                      const std::optional<struct stat>& replaced, int& error) {
     std::string temporary;
-    const int fd = CreateTemporary(temporary);
+    const int fd = CreateTemporary(temporary, error);
     if (fd < 0) return FileResult::OpenFailed;
-    bool ok = FillFile(fd, contents, replaced);
-    ok = (::close(fd) == 0) && ok;
+    bool ok = FillFile(fd, contents, replaced, error);
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temporary.c_str());
         return FileResult::WriteFailed;
     }
-    return ReplaceWith(temporary, name);
+    return ReplaceWith(temporary, name, error);
 }
 
 }  // namespace
@@ -180,16 +201,36 @@ bool IsPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-FileResult WriteFileAtomically(const std::string& name, std::string_view contents, FileWay way) {
-    if (!IsPlainFileName(name)) return FileResult::BadName;
+FileResult WriteFileAtomically(const std::string& name, std::string_view contents, FileWay way,
+                               int* systemError) {
+    int unused = 0;
+    int& error = systemError != nullptr ? *systemError : unused;
+    error = 0;
+    if (!IsPlainFileName(name)) {
+        error = EINVAL;
+        return FileResult::BadName;
+    }
     std::optional<struct stat> replaced;
-    const FileResult target = InspectTarget(name, replaced);
+    const FileResult target = InspectTarget(name, replaced, error);
     if (target != FileResult::Ok) return target;
+    error = 0;  // no file at the name is no failure
 
     const FileSizeSignalIgnored ignored;
     if (way == FileWay::UnnamedFirst)
-        if (const auto unnamed = WriteUnnamed(name, contents, replaced)) return *unnamed;
-    return WriteNamed(name, contents, replaced);
+        if (const auto unnamed = WriteUnnamed(name, contents, replaced, error)) return *unnamed;
+    return WriteNamed(name, contents, replaced, error);
+}
+
+std::string FileProblem(int systemError) {
+    return systemError != 0 ? std::strerror(systemError) : "";
+}
+
+std::string UnsavedFileLine(const std::string& path, const std::string& reason, bool resumable) {
+    std::string line = path + " could not be written";
+    if (!reason.empty()) line += ": " + reason;
+    line += "; the answers are on standard output: keep them in a file";
+    if (resumable) line += ", or mend that and start again (the next start stands on the quit button)";
+    return line;
 }
 
 }  // namespace velm

@@ -38,8 +38,16 @@ bool IsPlainFileName(const std::string& name);
 // target is replaced, not followed.
 //
 // NamedOnly skips the unnamed file, as on systems without one (for tests).
+// `systemError`, when given, gets the system's error of a failure (errno;
+// EINVAL for a name refused before the system saw it), 0 on success.
 enum class FileWay { UnnamedFirst, NamedOnly };
 FileResult WriteFileAtomically(const std::string& name, std::string_view contents,
-                               FileWay way = FileWay::UnnamedFirst);
+                               FileWay way = FileWay::UnnamedFirst, int* systemError = nullptr);
+// The system's words for `systemError` ("No space left on device"); "" for 0.
+std::string FileProblem(int systemError);
+// What standard error says when the application file at `path` could not be
+// written, for `reason`: where the answers went, and what to do. `resumable`:
+// a journal keeps them, and the next start stands on the quit button.
+std::string UnsavedFileLine(const std::string& path, const std::string& reason, bool resumable);
 
 }  // namespace velm

@@ -104,6 +104,8 @@ bool StartsWithHeader(const std::string& text) {
     return text.compare(0, kHeaderBytes, kJournalHeader) == 0;
 }
 
+constexpr char kGivenUpName[] = "given-up.keys";
+
 constexpr char kNotAJournal[] = "is not a journal: its first line is not \"# velmapp journal 1\"";
 
 // Gives the whole journal at the path another name, the first free one of
@@ -213,6 +215,40 @@ std::string ReadJournalFile(int fd, const struct stat& info, std::string& text) 
     }
 }
 
+// The given-up journal at `path` open and locked, for it to be replaced or
+// removed; -1 when there is none, or with `why` when it is not this user's
+// journal or another run keeps it.
+int LockGivenUp(const std::string& path, std::string& why) {
+    why = ChosenJournalProblem(path);
+    if (!why.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) why = path + " cannot be opened (" + ErrorText(errno) + ")";
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = errno == EWOULDBLOCK ? path + " is kept by another run of the program"
+                                   : path + " cannot be locked (" + ErrorText(errno) + ")";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// --fresh: the given-up application beside the journal goes too.
+void RemoveGivenUp(const Journal& j) {
+    const std::string path = GivenUpPath(j.path);
+    if (path == j.path) return;
+    std::string why;
+    const int fd = LockGivenUp(path, why);
+    if (fd >= 0) {
+        if (StillAt(fd, path)) ::unlink(path.c_str());
+        ::close(fd);
+    } else if (!why.empty()) {
+        Tell(j, why + ": it is left as it is");
+    }
+}
+
 // What the journal open as `fd` holds, decided under its lock: it is this
 // user's own, at the path. `writable`: open for writing, and its mode lets
 // the owner write (else it is replaced by a copy that does).
@@ -225,6 +261,7 @@ std::vector<ResumedKey> TakeJournal(Journal& j, int fd, const struct stat& info,
         if (!replaced)
             KeepNoJournal(j, "cannot keep a journal in " + j.path + ": " + ErrorText(error),
                           j.path + ": " + ErrorText(error));
+        RemoveGivenUp(j);
         return {};
     }
     std::string text;
@@ -365,6 +402,7 @@ std::vector<ResumedKey> OpenJournal(Journal& j, const std::string& path, bool fr
     j = Journal{};
     j.path = path;
     j.program = program;
+    j.chosen = place == JournalPlace::Chosen;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         bool writable = true;
         const int fd = OpenExisting(path, writable);
@@ -446,6 +484,10 @@ void KeepJournal(Journal& j) {
     j.firstPending = std::chrono::steady_clock::now();  // for what a failed write left
 }
 
+std::string GivenUpPath(const std::string& path) {
+    return fs::path(path).replace_filename(kGivenUpName).string();
+}
+
 void RemoveJournal(Journal& j) {
     j.problem.clear();  // nothing is left to keep
     j.keysCame = false;
@@ -453,6 +495,36 @@ void RemoveJournal(Journal& j) {
     if (StillAt(j.fd, j.path)) ::unlink(j.path.c_str());
     ::close(j.fd);
     j.fd = -1;
+    j.pending.clear();
+    j.keys = JournalText{};
+}
+
+void GiveUpJournal(Journal& j) {
+    if (j.fd < 0 || !j.holdsKeys || !StillAt(j.fd, j.path)) return RemoveJournal(j);
+    FlushJournal(j);
+    // A journal taken up from given-up.keys is given up where it is.
+    const std::string givenUp = GivenUpPath(j.path);
+    std::string why;
+    if (givenUp != j.path) {
+        const int old = LockGivenUp(givenUp, why);  // held while the rename replaces it
+        if (why.empty() && ::rename(j.path.c_str(), givenUp.c_str()) != 0) {
+            const int error = errno;
+            why = j.path + " cannot be renamed to " + givenUp + " (" + ErrorText(error) + ")";
+        }
+        if (old >= 0) ::close(old);
+    }
+    if (why.empty()) {
+        ::fchmod(j.fd, 0600);
+        const std::string lost = j.problem.empty() ? "" : ", but not the last ones (" + j.problem + ")";
+        Tell(j, "gave up; the answers are kept in " + givenUp + lost + " (" + j.program + " --journal " +
+                    givenUp + " takes them up)");
+    } else {
+        Tell(j, "gave up, but " + why + ": the answers stay in " + j.path + ", for the next start");
+    }
+    ::close(j.fd);
+    j.fd = -1;
+    j.problem.clear();
+    j.keysCame = false;
     j.pending.clear();
     j.keys = JournalText{};
 }
@@ -467,6 +539,22 @@ void CloseJournal(Journal& j) {
     if (!j.problem.empty() && j.keysCame)
         Tell(j, "the journal could not keep the answers (" + j.problem + "): a new start cannot resume them");
     j.keysCame = false;
+}
+
+bool JournalKeepsAnswers(const Journal& j) {
+    return j.fd >= 0 && j.holdsKeys && j.problem.empty();
+}
+
+void CloseJournalAfterClose(Journal& j) {
+    FlushJournal(j);
+    const bool keeps = JournalKeepsAnswers(j);
+    CloseJournal(j);  // which warns when they could not be kept
+    if (!keeps) return;
+    if (j.chosen)
+        Tell(j, "the answers are kept in " + j.path + "; the next start with --journal " + j.path +
+                    " continues them");
+    else
+        Tell(j, "the answers are kept; the next start continues them");
 }
 
 }  // namespace velm

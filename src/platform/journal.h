@@ -34,6 +34,7 @@ struct Journal {
     // last write failed. "" while they are.
     std::string problem;
     bool keysCame = false;  // the forms got a key in this run
+    bool chosen = false;    // the user named the file (JournalPlace::Chosen)
 };
 
 // Where the journal is: the program's own place in the user's state
@@ -55,7 +56,9 @@ std::string ChosenJournalProblem(const std::string& path);
 
 // Opens the journal at `path`, creating it (mode 0600, never through a
 // symbolic link) when there is none, and returns the keys of the unfinished
-// application it holds. `fresh` discards it first. Every decision is taken
+// application it holds. `fresh` discards it first, and removes the
+// given-up.keys beside it when that is this user's journal and no other
+// run keeps it. Every decision is taken
 // under the journal's lock, on the file still at the path; a new journal is
 // written whole under a temporary name, then renamed over the path. What is
 // not this user's own private file (another's, readable or writable by
@@ -78,11 +81,32 @@ void AddToJournal(Journal& journal, const Key& key, int viewPasses);
 void KeepJournal(Journal& journal);
 // Writes and flushes what waits now.
 void FlushJournal(Journal& journal);
-// The application is finished or given up: the file goes.
+// The journal holds keys and has kept every one: the next start resumes
+// them. (What waits counts only once flushed.)
+bool JournalKeepsAnswers(const Journal& journal);
+
+// given-up.keys in the directory of the journal at `path`: where the
+// answers of an application left with Escape are kept.
+std::string GivenUpPath(const std::string& path);
+
+// The application is finished: the file goes (given-up.keys too, when that
+// is the journal the run took up; one beside it stays).
 void RemoveJournal(Journal& journal);
+// The applicant left with Escape: what waits is flushed and, under the
+// journal's lock, the journal is renamed onto GivenUpPath (replacing an
+// older one, never through a link; mode 0600), and standard error says
+// where the answers are and how to take them up. A journal that holds no
+// key just goes, and an older given-up.keys stays. When given-up.keys is
+// not this user's journal, or is kept by another run, or the rename fails,
+// the journal stays where it is, for the next start, and that is said.
+void GiveUpJournal(Journal& journal);
 // The program ends with the application unfinished: what waits is flushed
 // and the file kept, unless it never held a key. When the answers could not
 // be kept, and keys came, says so on standard error.
 void CloseJournal(Journal& journal);
+// CloseJournal after a close ended the forms (window closed, a signal, the
+// display lost): when the journal keeps every answer, standard error says
+// that the next start continues them.
+void CloseJournalAfterClose(Journal& journal);
 
 }  // namespace velm

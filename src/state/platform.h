@@ -88,12 +88,21 @@ public:
     virtual std::vector<ResumedKey> takeResumedKeys() = 0;
     // A key the forms got, `viewPasses` as in ResumedKey.
     virtual void journalKey(const Key& key, int viewPasses) = 0;
-    // The application file was written, or the applicant left with Escape:
-    // the journal takes no more keys. Window and headless: it goes now.
-    // Browser: after Escape it goes now; after the file, what waits is stored
+    // The application file was written: the journal takes no more keys.
+    // Window and headless: it goes now (a given-up.keys beside it stays,
+    // unless it was the journal taken up). Browser: what waits is stored
     // and the journal kept, for the file is only offered: the page removes it
     // once the file is downloaded (a reload before that resumes on quit).
     virtual void endJournal() = 0;
+    // The applicant left with Escape: the journal takes no more keys, and
+    // its answers are kept aside for a person who regrets it, never resumed
+    // by themselves. Window and headless: the journal becomes given-up.keys
+    // beside it (GiveUpJournal), which --journal takes up; one without keys
+    // goes. Browser: the page's item moves to velmapp.given-up, which its
+    // start card offers to take up (its endJournal tells the two ends
+    // apart by whether the file was offered). The default ends the journal
+    // as endJournal does.
+    virtual void giveUpJournal() { endJournal(); }
     // Why the answers are not being kept now, with the system's reason ("No
     // space left on device"), for as long as that lasts; "" while they are
     // (or when, as the headless driver without --journal, the run keeps no
@@ -133,6 +142,10 @@ public:
     // Browser: succeeds once the page offers the file for download (BadName
     // for a name a download cannot carry).
     virtual FileResult writeFile(const std::string& name, std::string_view contents) = 0;
+    // Why the last writeFile failed, in the system's words ("No space left on
+    // device"); "" after a success. Window and headless: the file writer's
+    // reason; browser: none, for the page says its own.
+    virtual std::string fileProblem() { return ""; }
     // Hands a file that could not be written to the person at the terminal,
     // after the program's own lines: UTF-8, one line per line of the file.
     // Window and browser: standard output (the browser's console); headless:

@@ -2,7 +2,8 @@
 # in the way, a symbolic link at the name, no room on the disk, a directory
 # or a file that may not be written. Failures print their message on row 1,
 # then the application after the screen's 25 lines, and exit 1, leaving
-# nothing behind; the help's last line says what went wrong.
+# nothing behind; the help's last line and standard error say what went
+# wrong, with the system's reason, and what to do.
 set -eu
 driver=$1
 dir=$(mktemp -d)
@@ -16,7 +17,8 @@ run() {
   local name=$1
   shift
   set +e
-  (cd "$dir/$name" && "$@" "$driver" --keys "$dir/keys.txt" --help-log "$dir/help/$name") | cat >"$dir/$name.out"
+  (cd "$dir/$name" && "$@" "$driver" --keys "$dir/keys.txt" --help-log "$dir/help/$name" 2>"$dir/help/$name.err") |
+    cat >"$dir/$name.out"
   code=${PIPESTATUS[0]}
   set -e
 }
@@ -24,6 +26,11 @@ row() { sed -n "$2p" "$dir/$1.out"; }
 fail() { echo "$1: $2"; exit 1; }
 # help NAME: the help's text on the final screen.
 help() { tail -n 1 "$dir/help/$1" | cut -d ' ' -f 2-; }
+# told NAME: what the run said on standard error.
+told() { cat "$dir/help/$1.err"; }
+# unsaved NAME FILE REASON: what help and standard error say when FILE could not be written.
+unsaved_help() { echo "not saved: $(cd "$dir/$1" && pwd -P)/$2$3; the answers went to standard output: mend that and start again"; }
+unsaved_told() { echo "velmapp-headless: $2 could not be written: $3; the answers are on standard output: keep them in a file"; }
 # after NAME: what the run printed after the text screen.
 after() { tail -n +26 "$dir/$1.out"; }
 
@@ -42,8 +49,10 @@ run both
 [ "$code" -eq 1 ] || fail both "exit $code"
 [ "$(row both 1)" = "velmire.appgen: error.opening.file" ] || fail both "row 1: $(row both 1)"
 [ -z "$(row both 5)" ] || fail both "the closing picture shows after a failure"
-[ "$(help both)" = "not saved: $(cd "$dir/both" && pwd -P)/velmire.app is a directory or a name the system refuses" ] ||
+[ "$(help both)" = "$(unsaved_help both velmire.app " is a directory or a name the system refuses (Is a directory)")" ] ||
   fail both "help: $(help both)"
+[ "$(told both)" = "$(unsaved_told both velmire.app "Is a directory")" ] || fail both "told: $(told both)"
+[ -z "$(told dir)" ] || fail dir "told: $(told dir)"
 [ "$(ls -A "$dir/both")" = "$(printf 'velm-.app\nvelmire.app')" ] || fail both "left: $(ls -A "$dir/both")"
 # The answers are not lost: the terminal gets the file as it would have been.
 application=$(tr -d '\r' <"$dir/dir/velmire.app")
@@ -64,15 +73,21 @@ grep -q '^Does: unspecified/unspecified' "$dir/link/velm-.app" || fail link "not
 # The system's signal for it keeps its default action, which ends a program.
 mkdir -p "$dir/full"
 echo 'the old application' >"$dir/full/velm-.app"
+# Standard error goes through a pipe, which the limit does not bound.
 set +e
-(cd "$dir/full" && trap - XFSZ && ulimit -f 0 && exec "$driver" --keys "$dir/keys.txt") | cat >"$dir/full.out"
-code=${PIPESTATUS[0]}
+{
+  (cd "$dir/full" && trap - XFSZ && ulimit -f 0 && exec "$driver" --keys "$dir/keys.txt" 2>&3) |
+    cat >"$dir/full.out"
+  echo "${PIPESTATUS[0]}" >"$dir/full.code"
+} 3>&1 | cat >"$dir/help/full.err"
+code=$(cat "$dir/full.code")
 set -e
 [ "$code" -eq 1 ] || fail full "exit $code"
 [ "$(row full 1)" = "velmire.appgen: error.writing.file" ] || fail full "row 1: $(row full 1)"
 [ "$(ls -A "$dir/full")" = velm-.app ] || fail full "left: $(ls -A "$dir/full")"
 [ "$(cat "$dir/full/velm-.app")" = 'the old application' ] || fail full "the old file was damaged"
 [ "$(after full)" = "$application" ] || fail full "after the screen: $(after full)"
+[ "$(told full)" = "$(unsaved_told full velm-.app "File too large")" ] || fail full "told: $(told full)"
 
 # What a user may not write: these run as an ordinary user.
 source "$(dirname "$0")/../as_user.sh"
@@ -88,8 +103,9 @@ chmod a-w "$dir/ro"
 run ro "${as_user[@]}"
 [ "$code" -eq 1 ] || fail ro "exit $code"
 [ "$(row ro 1)" = "velmire.appgen: error.opening.file" ] || fail ro "row 1: $(row ro 1)"
-[ "$(help ro)" = "not saved: $(cd "$dir/ro" && pwd -P)/velm-.app could not be opened for writing" ] ||
+[ "$(help ro)" = "$(unsaved_help ro velm-.app " could not be opened for writing (Permission denied)")" ] ||
   fail ro "help: $(help ro)"
+[ "$(told ro)" = "$(unsaved_told ro velm-.app "Permission denied")" ] || fail ro "told: $(told ro)"
 [ -z "$(ls -A "$dir/ro")" ] || fail ro "left: $(ls -A "$dir/ro")"
 [ "$(after ro)" = "$application" ] || fail ro "after the screen: $(after ro)"
 
@@ -106,4 +122,5 @@ run rofile "${as_user[@]}"
 [ "$(cat "$dir/rofile/velm-.app")" = 'the old application' ] || fail rofile "the old file was replaced"
 [ "$(stat -c %a "$dir/rofile/velm-.app")" = 444 ] || fail rofile "mode $(stat -c %a "$dir/rofile/velm-.app")"
 [ "$(after rofile)" = "$application" ] || fail rofile "after the screen: $(after rofile)"
+[ "$(told rofile)" = "$(unsaved_told rofile velm-.app "Permission denied")" ] || fail rofile "told: $(told rofile)"
 echo ok

@@ -36,15 +36,25 @@ cmp velm-nb.app ../whole/velm-nb.app || fail "the split session's file differs"
 [ ! -e state/j.keys ] || fail "the written file left the journal"
 cd ..
 
-# Escape ends the journal; --fresh starts anew.
+# Escape moves the journal to given-up.keys, which --journal takes up;
+# --fresh starts anew, without either.
 printf 'Tab' | "$driver" --keys - --journal esc.keys >/dev/null 2>&1 || true
 [ -s esc.keys ] || fail "no journal kept"
-printf 'Esc' | "$driver" --keys - --journal esc.keys >out 2>&1
+printf 'Esc' | "$driver" --keys - --journal esc.keys >out 2>err
 [ ! -e esc.keys ] || fail "Escape left the journal"
+[ "$(cat err)" = "velmapp-headless: resumed an unfinished application from esc.keys
+velmapp-headless: gave up; the answers are kept in given-up.keys (velmapp-headless --journal given-up.keys takes them up)" ] ||
+  fail "Escape told: $(cat err)"
+[ "$(cat given-up.keys)" = "$header
+Tab" ] && [ "$(stat -c %a given-up.keys)" = 600 ] || fail "given up: $(cat given-up.keys)"
+printf '"x"' | "$driver" --keys - --journal given-up.keys >/dev/null 2>err || [ $? -eq 124 ] || fail "taken up: exit $?"
+[ "$(head -n 1 err)" = "velmapp-headless: resumed an unfinished application from given-up.keys" ] &&
+  [ "$(tail -n 1 given-up.keys)" = "\"x\"" ] || fail "taken up: $(cat err)"
 printf '%s\n"abc"\n' "$header" >fresh.keys
 chmod 600 fresh.keys
 printf 'Esc' | "$driver" --keys - --journal fresh.keys --fresh >out 2>err
 [ ! -s err ] && [ ! -e fresh.keys ] || fail "--fresh resumed: $(cat err)"
+[ ! -e given-up.keys ] || fail "--fresh left given-up.keys"
 
 # bad NAME TELLS: the journal made by the commands on standard input; the run
 # must start, tell TELLS, keep the journal as .bad and type on into a new one.

@@ -1,6 +1,6 @@
 # An Escape typed behind a burst of 1,000 keys acts within a second, not
 # after the minute the keys would take one a tick: the keys before it are
-# dispatched at once.
+# dispatched at once, and given up with the rest.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -25,5 +25,8 @@ echo "Escape behind 1,000 keys acted after $took ms"
 press_space "$window"
 wait_for_exit "$pid" 10 || { echo "a key did not close the window"; exit 1; }
 [ "$EXIT_CODE" -eq 0 ] || { echo "exit code $EXIT_CODE"; exit 1; }
-[ -z "$(ls -A "$dir/state/velmapp")" ] || { echo "Escape left the journal"; exit 1; }
+# The answers before it are kept aside, every key of the burst.
+[ "$(ls -A "$dir/state/velmapp")" = given-up.keys ] || { echo "left: $(ls -A "$dir/state/velmapp")"; exit 1; }
+[ "$(tail -n +2 "$dir/state/velmapp/given-up.keys" | tr -cd a-j | wc -c)" -eq 1000 ] ||
+    { echo "given up: $(cat "$dir/state/velmapp/given-up.keys")"; exit 1; }
 echo ok

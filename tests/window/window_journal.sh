@@ -1,6 +1,8 @@
 # The journal in the real window: a session killed mid-essay resumes at the
 # next start and finishes with the file an uninterrupted session writes; a
-# window closed mid-form keeps its journal and the next start resumes it; a
+# window closed mid-form keeps its journal, says so, and the next start
+# resumes it; Escape keeps the answers in given-up.keys, which --journal
+# takes up; a
 # kill during the closing animation finds the file complete on the disk; a
 # journal that cannot be kept is said in the title for as long as the window
 # runs, and a close then prints the answers.
@@ -13,13 +15,15 @@ export SDL_AUDIODRIVER=dummy
 journal="$dir/state/velmapp/unfinished.keys"
 resumed="velmapp: resumed an unfinished application from $journal"
 
-# start NAME: velmapp in $dir/NAME; sets pid and window.
+# start NAME [OPTION...]: velmapp in $dir/NAME; sets pid and window.
 start() {
-    mkdir -p "$dir/$1"
-    cd "$dir/$1"
-    "$velmapp" >"$dir/$1.out" 2>"$dir/$1.err" &
+    local name=$1
+    shift
+    mkdir -p "$dir/$name"
+    cd "$dir/$name"
+    "$velmapp" "$@" >"$dir/$name.out" 2>"$dir/$name.err" &
     pid=$!
-    window=$(wait_for_window velmire 20) || { echo "$1: no window"; cat "$dir/$1.err"; exit 1; }
+    window=$(wait_for_window velmire 20) || { echo "$name: no window"; cat "$dir/$name.err"; exit 1; }
 }
 # keys KEY...: pressed in the window, a little apart.
 keys() { xdotool key --window "$window" --delay 30 "$@"; }
@@ -74,6 +78,8 @@ journal_ends_in F12
 xdotool windowclose "$window"
 wait_for_exit "$pid" 5 || { echo "closed: still running"; exit 1; }
 [ "$(cat "$dir/closed.out")" = "velmire.appgen: aborted." ] || { echo "closed: $(cat "$dir/closed.out")"; exit 1; }
+[ "$(cat "$dir/closed.err")" = "velmapp: the answers are kept; the next start continues them" ] ||
+    { echo "closed: stderr: $(cat "$dir/closed.err")"; exit 1; }
 start reopened  # on the initials, where it was closed: back to the alias, then to quit
 keys shift+Tab shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return Return
 wait_for_line "$dir/reopened.out" 60 "velmire.appgen: zip.up.//velm-tr.app//.and.at.least.2.pieces.of.art.." ||
@@ -83,6 +89,29 @@ wait_for_exit "$pid" 10 || { echo "reopened: still running"; exit 1; }
 [ "$(head -n1 "$dir/reopened.err")" = "$resumed" ] && grep -qx "velmapp: saved .*/velm-tr.app" "$dir/reopened.err" ||
     { echo "reopened: stderr: $(cat "$dir/reopened.err")"; exit 1; }
 grep -q '^Alias: trinity' velm-tr.app || { echo "reopened: $(head -n2 velm-tr.app)"; exit 1; }
+
+# Escape keeps the answers in given-up.keys, and --journal takes them up.
+givenup="$dir/state/velmapp/given-up.keys"
+start escaped
+text "switch"; keys Tab; text "sw"; keys F12
+journal_ends_in F12
+keys Escape
+wait_for_line "$dir/escaped.out" 30 "velmire.appgen: aborted." || { echo "escaped: no abort"; exit 1; }
+press_space "$window"
+wait_for_exit "$pid" 10 || { echo "escaped: still running"; exit 1; }
+[ "$(cat "$dir/escaped.err")" = "velmapp: gave up; the answers are kept in $givenup (velmapp --journal $givenup takes them up)" ] ||
+    { echo "escaped: stderr: $(cat "$dir/escaped.err")"; exit 1; }
+[ ! -e "$journal" ] && [ "$(mode "$givenup")" = 600 ] || { echo "escaped: journal left, or given-up.keys missing"; exit 1; }
+start takenup --journal "$givenup"
+keys shift+Tab shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return Return
+wait_for_line "$dir/takenup.out" 60 "velmire.appgen: zip.up.//velm-sw.app//.and.at.least.2.pieces.of.art.." ||
+    { echo "takenup: no closing lines"; cat "$dir/takenup.out" "$dir/takenup.err"; exit 1; }
+press_space "$window"
+wait_for_exit "$pid" 10 || { echo "takenup: still running"; exit 1; }
+[ "$(head -n1 "$dir/takenup.err")" = "velmapp: resumed an unfinished application from $givenup" ] ||
+    { echo "takenup: stderr: $(cat "$dir/takenup.err")"; exit 1; }
+grep -q '^Alias: switch' velm-sw.app || { echo "takenup: $(head -n2 velm-sw.app)"; exit 1; }
+[ ! -e "$givenup" ] || { echo "takenup: the written file left given-up.keys"; exit 1; }
 
 # Killed while the message is drawn: the file is already whole on the disk.
 start animation

@@ -1,6 +1,7 @@
 # The real window when the application file cannot be written: the message
 # on the final screen and on standard output, followed there by the whole
-# application, so that the answers are not lost; exit code 1.
+# application, so that the answers are not lost; exit code 1; the reason
+# and what to do on standard error.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -25,4 +26,8 @@ expected=$(printf '%s\n' "$line1" "Alias: " "Initials: " "Real name: " "Age: 17"
     "Favorite artist: " "Favorite group: " "Reason(s) for joining:" " " "" "$last")
 [ "$(cat "$dir/out")" = "$expected" ] || { echo "stdout:"; cat "$dir/out"; exit 1; }
 [ "$(ls -A)" = "$(printf 'velm-.app\nvelmire.app')" ] || { echo "left: $(ls -A)"; exit 1; }
+# Standard error says why, with the system's reason, and what to do.
+told="velmapp: $(pwd -P)/velmire.app could not be written: Is a directory; the answers are on standard output:"
+told="$told keep them in a file, or mend that and start again (the next start stands on the quit button)"
+[ "$(cat "$dir/err")" = "$told" ] || { echo "stderr: $(cat "$dir/err")"; exit 1; }
 echo ok

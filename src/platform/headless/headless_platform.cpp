@@ -22,7 +22,10 @@ void HeadlessPlatform::noteJournalProblem() {
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    CloseJournal(journal_);
+    if (closeRequested())
+        CloseJournalAfterClose(journal_);
+    else
+        CloseJournal(journal_);
 }
 
 void HeadlessPlatform::takeShot(const std::string& name) const {
@@ -127,7 +130,11 @@ void HeadlessPlatform::tone(int frequency, double durationTicks) {
 }
 
 FileResult HeadlessPlatform::writeFile(const std::string& name, std::string_view contents) {
-    return WriteFileAtomically(name, contents);
+    int systemError = 0;
+    const FileResult result = WriteFileAtomically(name, contents, FileWay::UnnamedFirst, &systemError);
+    fileProblem_ = FileProblem(systemError);
+    unsavedName_ = result == FileResult::Ok ? "" : name;
+    return result;
 }
 
 std::string HeadlessPlatform::captureRaw() const {

@@ -91,6 +91,10 @@ public:
         RemoveJournal(journal_);
         noteJournalProblem();
     }
+    void giveUpJournal() override {
+        GiveUpJournal(journal_);
+        noteJournalProblem();
+    }
     std::string journalProblem() override {
         FlushJournal(journal_);
         noteJournalProblem();
@@ -104,6 +108,7 @@ public:
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string fileProblem() override { return fileProblem_; }
     // Kept for the driver, which prints it after the text screen.
     void printUnsavedFile(std::string_view contents) override { unsavedFile_ = contents; }
     double random() override { return random_.next(); }
@@ -117,6 +122,13 @@ public:
     const std::vector<JournalProblemRecord>& journalProblems() const { return journalProblems_; }
     const std::vector<HelpRecord>& help() const { return help_; }
     const std::string& unsavedFile() const { return unsavedFile_; }
+    // The name of the last application file that could not be written; "".
+    const std::string& unsavedName() const { return unsavedName_; }
+    // JournalKeepsAnswers, after a flush.
+    bool journalKeepsAnswers() {
+        FlushJournal(journal_);
+        return JournalKeepsAnswers(journal_);
+    }
     // The raw bytes that `shot NAME` writes beside its PNG picture.
     std::string captureRaw() const;
     // After the program has ended its last screen stays up: shots the script
@@ -154,6 +166,8 @@ private:
     std::vector<JournalProblemRecord> journalProblems_;
     std::vector<HelpRecord> help_;
     std::string unsavedFile_;
+    std::string unsavedName_;
+    std::string fileProblem_;
     RandomSequence random_;
 };
 

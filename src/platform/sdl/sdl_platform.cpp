@@ -288,12 +288,23 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    CloseJournal(journal_);  // before any further call on the display
+    FlushJournal(journal_);
+    const bool resumable = JournalKeepsAnswers(journal_);
+    // Before any further call on the display.
+    if (closeRequested_)
+        CloseJournalAfterClose(journal_);
+    else
+        CloseJournal(journal_);
     ClearKeys(buffer_);
     ClearClicks(clicks_);
     // Where the file went, for a user who started the program from a menu
     // and never saw a directory.
-    if (!savedPath_.empty()) std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
+    if (!savedPath_.empty()) {
+        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
+    } else if (!unsavedPath_.empty()) {
+        std::fflush(stdout);  // the answers, which the line points to, come first
+        std::fprintf(stderr, "velmapp: %s\n", UnsavedFileLine(unsavedPath_, fileProblem_, resumable).c_str());
+    }
     if (closeRequested_) return;  // the display may be going: nothing more is asked of it
     waitForEvents(0);             // what was typed before the end does not count
     if (!savedPath_.empty() && !displayLost_)
@@ -319,10 +330,18 @@ void SdlPlatform::tone(int frequency, double durationTicks) {
 }
 
 FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
-    const FileResult result = WriteFileAtomically(name, contents);
+    int systemError = 0;
+    const FileResult result = WriteFileAtomically(name, contents, FileWay::UnnamedFirst, &systemError);
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
-    if (result == FileResult::Ok) savedPath_ = error ? name : (directory / name).string();
+    const std::string path = error ? name : (directory / name).string();
+    fileProblem_ = FileProblem(systemError);
+    if (result == FileResult::Ok) {
+        savedPath_ = path;
+        unsavedPath_.clear();
+    } else {
+        unsavedPath_ = path;
+    }
     return result;
 }
 

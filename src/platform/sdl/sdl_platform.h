@@ -58,6 +58,7 @@ public:
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(resumed_); }
     void journalKey(const Key& key, int viewPasses) override { AddToJournal(journal_, key, viewPasses); }
     void endJournal() override { RemoveJournal(journal_); }
+    void giveUpJournal() override { GiveUpJournal(journal_); }
 
     std::int64_t clock() override;
     void waitForClockChange(std::int64_t stored) override;
@@ -67,10 +68,12 @@ public:
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string fileProblem() override { return fileProblem_; }
     double random() override { return random_.next(); }
 
     // After the program: names the application file written, if any, in the
-    // title and once on standard error, then keeps the last screen up until
+    // title and once on standard error (or the one that could not be, and
+    // why), then keeps the last screen up until
     // a key or a mouse button is pressed or the window is closed; at once if
     // a close or an interrupt already ended the program.
     void showUntilDismissed();
@@ -111,6 +114,8 @@ private:
     bool closeRequested_ = false;
     bool displayLost_ = false;   // the X connection broke: nothing may touch the display
     std::string savedPath_;      // the application file's full path, once written
+    std::string unsavedPath_;    // the full path of the last one that could not be
+    std::string fileProblem_;    // why not, in the system's words
     bool ended_ = false;         // the program is over; keys no longer go to the buffer
     bool waitingTitle_ = false;  // the title says "press a key"
     std::string titleProblem_;   // the journal's problem, as the title says it

@@ -402,17 +402,29 @@
     keys.querySelector('[data-key="' + name + '"]').setAttribute('aria-pressed', String(on));
   }
 
+  // A second tap on an armed modifier locks it for every key after, as a
+  // held key would be, until a third tap lets it go.
+  var locked = {Shift: false, Control: false};
+
+  function tapModifier(name) {
+    var lock = armed[name] && !locked[name];
+    locked[name] = lock;
+    keys.querySelector('[data-key="' + name + '"]').toggleAttribute('data-locked', lock);
+    arm(name, lock || !armed[name]);
+  }
+
   // The key for the program, with what the bar armed; true when it took it.
   function sendKey(key, shift) {
     var withShift = !!shift || armed.Shift, withCtrl = armed.Control;
-    if (armed.Shift) arm('Shift', false);
-    if (armed.Control) arm('Control', false);
+    if (armed.Shift && !locked.Shift) arm('Shift', false);
+    if (armed.Control && !locked.Control) arm('Control', false);
     return Module.pressKey(key, withShift, withCtrl);
   }
 
   function sendText(text) {
-    if (armed.Shift || armed.Control) {
-      // The armed modifiers go with the first character: Ctrl then c copies.
+    while (text && (armed.Shift || armed.Control)) {
+      // The armed modifiers go with the first character: Ctrl then c copies;
+      // locked ones with each.
       var chars = Array.from(text), first = chars.shift();
       var upper = first.toUpperCase();
       sendKey(armed.Shift && !armed.Control && Array.from(upper).length === 1 ? upper : first);
@@ -555,7 +567,7 @@
       }
       var action = actions.shift();
       if (action.tap) tapAt(action.x, action.y);
-      else if (action.arm) arm(action.arm, !armed[action.arm]);
+      else if (action.arm) tapModifier(action.arm);
       else if (action.text) sendText(action.text);
       else sendKey(action.key, action.shift);
     }

@@ -324,6 +324,44 @@ test('taps move the focus as Tab and Shift+Tab do, the shorter way but forward o
   });
 });
 
+// The bar's Shift as each tap leaves it: [aria-pressed, data-locked].
+async function shiftKeyState(page) {
+  return page.evaluate(() => {
+    const shift = document.querySelector('#keys button[data-key="Shift"]');
+    return [shift.getAttribute('aria-pressed'), shift.hasAttribute('data-locked')];
+  });
+}
+
+test('a second tap locks Shift, so Left selects as a held Shift does, until a third tap', async () => {
+  const steps = [
+    [{text: 'abcd'}, '"abcd"'],
+    [{bar: 'Shift'}, ''], [{bar: 'Shift'}, ''],
+    [{bar: 'ArrowLeft'}, 'S-Left'], [{bar: 'ArrowLeft'}, 'S-Left'], [{bar: 'ArrowLeft'}, 'S-Left'],
+    [{text: 'x'}, '"X"'],
+    [{bar: 'Shift'}, ''],
+    [{bar: 'ArrowLeft'}, 'Left'], [{text: 'y'}, '"y"'],
+  ];
+  const rest = 'S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter Enter'.split(' ')
+                   .map((k) => [k === 'S-Tab' ? {bar: 'Tab', shift: true} : {bar: k}, k]);
+  const keys = steps.concat(rest).map(([, k]) => k).filter(Boolean).join('\n') + '\n';
+  const expected = driverFile('locked-shift', keys);
+  assert.match(expected.data.toString('latin1'), /^Alias: ayx\r\n/);
+  await withPhone(async (page, browser) => {
+    await startByTap(page);
+    const seen = [];
+    for (const step of steps) {
+      await runSteps(page, [step]);
+      if (step[0].bar === 'Shift' || step[0].text === 'x') seen.push(await shiftKeyState(page));
+    }
+    // Armed, locked, still locked after the keys and a character, let go.
+    assert.deepEqual(seen, [['true', false], ['true', true], ['true', true], ['false', false]]);
+    await runSteps(page, rest);
+    const file = await downloadByTap(page, browser, 'locked-shift-downloads');
+    assert.ok(file.data.equals(expected.data), `the file differs from the driver's: ${file.data.toString('latin1')}`);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
 // Keys a hardware keyboard on a tablet types, Android's soft keyboard (229,
 // then the text), an input method's composition, and input events of every
 // kind the page reads: each types its keys once.

@@ -503,11 +503,13 @@
     keysToggle.setAttribute('aria-pressed', String(!keys.hidden));
   });
 
-  // Taps on the form. The program tells where its controls lie; a tap moves
+  // Taps on the form. The program tells where its controls lie; a tap goes to
+  // the nearest, measured to its rectangle, if a finger's width off at most
+  // (a tap on a field's edge or between rows), and moves
   // the focus there by the keys a keyboard user would press, the shorter way
   // round, though never back out of a number, which only Tab commits; a
   // second tap on a focused check box or button presses Enter.
-  var kReachPixels = 6;  // how far off a control a finger may land
+  var kReachPixels = 12;  // how far off a control a finger may land
 
   function tapTarget(controls, x, y) {
     var best = null, bestDistance = kReachPixels;

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Serves the web edition on 127.0.0.1: each file as the build compressed it
+"""Serves the web edition, on 127.0.0.1 unless told otherwise: each file as the build compressed it
 (FILE.br, FILE.gz) to a browser that accepts that, else as it is. A browser's
 copy is kept when its ETag, a hash of the bytes sent, is the file's; a file's
 time says nothing, since a deploy may keep older ones (cp -p, rsync -a, a
 rollback).
 
-  tools/serve_web.py [--port N] [DIR]
+  tools/serve_web.py [--host ADDR] [--port N] [DIR]
 
-DIR is build/web by default. Ctrl+C stops it.
+DIR is build/web by default. --host 0.0.0.0 (or this machine's address on
+the network) lets a phone on the same network reach it. Ctrl+C stops it.
 """
 import argparse
 import email.utils
@@ -15,6 +16,7 @@ import hashlib
 import http.server
 import os
 import posixpath
+import socket
 import sys
 import urllib.parse
 
@@ -137,21 +139,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data)
 
 
+class Server6(http.server.ThreadingHTTPServer):
+    address_family = socket.AF_INET6
+
+
+def url_of(host, port):
+    """The server's address as a browser takes it: an IPv6 one in brackets."""
+    return f"http://[{host}]:{port}/" if ":" in host else f"http://{host}:{port}/"
+
+
 def main():
-    parser = argparse.ArgumentParser(description="Serves the web edition on 127.0.0.1.")
+    parser = argparse.ArgumentParser(description="Serves the web edition.")
     parser.add_argument("dir", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                "..", "build", "web"))
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="the address to listen on (127.0.0.1: this machine alone; 0.0.0.0: every network)")
     parser.add_argument("--port", type=int, default=8000, help="0: any free one")
     args = parser.parse_args()
     Handler.root = os.path.realpath(args.dir)
     if not os.path.isdir(Handler.root):
         sys.exit(f"serve_web.py: {args.dir} is not a directory: build it with tools/web.sh --build-only")
+    kind = Server6 if ":" in args.host else http.server.ThreadingHTTPServer
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    except OSError as e:
-        sys.exit(f"serve_web.py: cannot serve on 127.0.0.1:{args.port}: {e.strerror}")
-    print(f"Serving {Handler.root} on http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)",
-          file=sys.stderr, flush=True)
+        server = kind((args.host, args.port), Handler)
+    except (OSError, OverflowError) as e:
+        sys.exit(f"serve_web.py: cannot serve on {args.host} port {args.port}: {getattr(e, 'strerror', e)}")
+    port = server.server_address[1]
+    print(f"Serving {Handler.root} on {url_of(args.host, port)} (Ctrl+C stops)", file=sys.stderr, flush=True)
+    if args.host in ("0.0.0.0", "::"):
+        # A phone asks for this machine's address on the network, not this one.
+        print(f"From another device: http://ADDRESS:{port}/ with this machine's address on the network "
+              "(hostname -I lists them); the offline start needs HTTPS or localhost", file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds the web edition into build/web/, each file also compressed (FILE.gz,
-# FILE.br), and serves it on http://localhost:8000/.
-#   bash tools/web.sh [--build-only] [--port N]
+# FILE.br), and serves it on http://localhost:8000/ (--host 0.0.0.0: also to
+# a phone on the same network, README: the web edition).
+#   bash tools/web.sh [--build-only] [--host ADDR] [--port N]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 serve=1
 port=8000
+host=127.0.0.1
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=0 ;;
     --port) port="$2"; shift ;;
-    *) echo "usage: bash tools/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+    --host) host="$2"; shift ;;
+    *) echo "usage: bash tools/web.sh [--build-only] [--host ADDR] [--port N]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -82,5 +85,4 @@ compress_page "$out"
 echo "The web edition is in build/web/."
 [ "$serve" -eq 1 ] || exit 0
 
-echo "Serving it on http://localhost:$port/ (Ctrl+C stops)"
-exec /usr/bin/python3 "$root/tools/serve_web.py" --port "$port" "$out"
+exec /usr/bin/python3 "$root/tools/serve_web.py" --host "$host" --port "$port" "$out"

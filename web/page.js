@@ -432,17 +432,29 @@
     keys.querySelector('[data-key="' + name + '"]').setAttribute('aria-pressed', String(on));
   }
 
+  // A second tap on an armed modifier locks it for every key after, as a
+  // held key would be, until a third tap lets it go.
+  var locked = {Shift: false, Control: false};
+
+  function tapModifier(name) {
+    var lock = armed[name] && !locked[name];
+    locked[name] = lock;
+    keys.querySelector('[data-key="' + name + '"]').toggleAttribute('data-locked', lock);
+    arm(name, lock || !armed[name]);
+  }
+
   // The key for the program, with what the bar armed; true when it took it.
   function sendKey(key, shift) {
     var withShift = !!shift || armed.Shift, withCtrl = armed.Control;
-    if (armed.Shift) arm('Shift', false);
-    if (armed.Control) arm('Control', false);
+    if (armed.Shift && !locked.Shift) arm('Shift', false);
+    if (armed.Control && !locked.Control) arm('Control', false);
     return Module.pressKey(key, withShift, withCtrl);
   }
 
   function sendText(text) {
-    if (armed.Shift || armed.Control) {
-      // The armed modifiers go with the first character: Ctrl then c copies.
+    while (text && (armed.Shift || armed.Control)) {
+      // The armed modifiers go with the first character: Ctrl then c copies;
+      // locked ones with each.
       var chars = Array.from(text), first = chars.shift();
       var upper = first.toUpperCase();
       sendKey(armed.Shift && !armed.Control && Array.from(upper).length === 1 ? upper : first);
@@ -543,11 +555,13 @@
     keysToggle.setAttribute('aria-pressed', String(!keys.hidden));
   });
 
-  // Taps on the form. The program tells where its controls lie; a tap moves
+  // Taps on the form. The program tells where its controls lie; a tap goes to
+  // the nearest, measured to its rectangle, if a finger's width off at most
+  // (a tap on a field's edge or between rows), and moves
   // the focus there by the keys a keyboard user would press, the shorter way
   // round, though never back out of a number, which only Tab commits; a
   // second tap on a focused check box or button presses Enter.
-  var kReachPixels = 6;  // how far off a control a finger may land
+  var kReachPixels = 12;  // how far off a control a finger may land
 
   function tapTarget(controls, x, y) {
     var best = null, bestDistance = kReachPixels;
@@ -608,7 +622,7 @@
       }
       var action = actions.shift();
       if (action.tap) tapAt(action.x, action.y);
-      else if (action.arm) arm(action.arm, !armed[action.arm]);
+      else if (action.arm) tapModifier(action.arm);
       else if (action.text) sendText(action.text);
       else sendKey(action.key, action.shift);
     }

@@ -6,6 +6,8 @@ headers, from a server on a scratch directory.
 import email.utils
 import http.client
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import threading
@@ -145,6 +147,64 @@ class Answers(unittest.TestCase):
         finally:
             with open(name, "wb") as f:
                 f.write(self.files["index.html"])
+
+
+class Host(unittest.TestCase):
+    """The address the script listens on: which local addresses reach it."""
+
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "serve_web.py")
+
+    def start(self, *options):
+        """The script on a free port, as started from a shell; its port, and what it said first."""
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        with open(os.path.join(scratch.name, "index.html"), "wb") as f:
+            f.write(b"<!doctype html>")
+        server = subprocess.Popen([sys.executable, self.script, *options, "--port", "0", scratch.name],
+                                  stderr=subprocess.PIPE, text=True)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.kill)
+        first = server.stderr.readline()
+        port = re.search(r":(\d+)/ ", first)
+        self.assertIsNotNone(port, first)
+        return int(port.group(1)), first + (server.stderr.readline() if "0.0.0.0" in options else "")
+
+    def answers(self, address, port):
+        try:
+            connection = http.client.HTTPConnection(address, port, timeout=5)
+            connection.request("GET", "/")
+            status = connection.getresponse().status
+            connection.close()
+            return status == 200
+        except ConnectionRefusedError:
+            return False
+
+    def test_each_host_reaches_the_addresses_it_names(self):
+        cases = [  # options, the address it says, reached at 127.0.0.1, at 127.0.0.2
+            ((), "http://127.0.0.1:", True, False),
+            (("--host", "127.0.0.1"), "http://127.0.0.1:", True, False),
+            (("--host", "0.0.0.0"), "http://0.0.0.0:", True, True),
+            (("--host", "127.0.0.2"), "http://127.0.0.2:", False, True),
+        ]
+        for options, said, first, second in cases:
+            with self.subTest(options=options):
+                port, text = self.start(*options)
+                self.assertIn(said, text)
+                self.assertEqual((self.answers("127.0.0.1", port), self.answers("127.0.0.2", port)), (first, second))
+                # Every network: how a phone finds it, and what it lacks over plain HTTP.
+                self.assertEqual("From another device" in text and "HTTPS or localhost" in text, second and first)
+
+    def test_an_ipv6_host(self):
+        port, text = self.start("--host", "::1")
+        self.assertIn(f"http://[::1]:{port}/", text)
+        self.assertTrue(self.answers("::1", port))
+
+    def test_an_address_it_cannot_take(self):
+        result = subprocess.run([sys.executable, self.script, "--host", "nosuch.invalid", "--port", "0",
+                                 tempfile.gettempdir()],
+                                capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("cannot serve on nosuch.invalid", result.stderr)
 
 
 if __name__ == "__main__":

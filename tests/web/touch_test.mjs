@@ -105,15 +105,19 @@ async function formState(page) {
 }
 
 // A tap on the middle of control `number` of the form shown, `offset`
-// picture pixels below it.
+// picture pixels below it; or with `{left: n}`, n pixels left of its left
+// end; or with `{at: [fx, fy]}` at that fraction of its width and height.
 async function tapControl(page, number, offset = 0) {
   await settle(page);
-  const point = await page.evaluate((n, dy) => {
+  const point = await page.evaluate((n, where) => {
     const c = JSON.parse(Module.formState()).controls.find((control) => control.number === n);
     if (!c) return null;
     const box = document.getElementById('screen').getBoundingClientRect();
-    const y = dy ? c.y + c.height + dy : c.y + c.height / 2;
-    return {x: box.left + (c.x + c.width / 2) * box.width / 320, y: box.top + y * box.height / 200};
+    let [x, y] = [c.x + c.width / 2, c.y + c.height / 2];
+    if (typeof where === 'number' && where) y = c.y + c.height + where;
+    if (where.left) x = c.x - where.left;
+    if (where.at) [x, y] = [c.x + c.width * where.at[0], c.y + c.height * where.at[1]];
+    return {x: box.left + x * box.width / 320, y: box.top + y * box.height / 200};
   }, number, offset);
   assert.ok(point, `control ${number} is not on the form`);
   await tap(page, point);
@@ -301,6 +305,13 @@ test('taps move the focus as Tab and Shift+Tab do, the shorter way but forward o
       ['the alias after a 2 in the age: four Tabs, not three Shift+Tabs', 1, 0, 1, ['Tab', 'Tab', 'Tab', 'Tab'], 1],
       ['the real name, a little below its box', 3, 1, 3, ['Tab', 'Tab'], 1],
       ['the focused box again: nothing', 3, 0, 3, [], 1],
+      // The country box's label ends 12 picture pixels left of it.
+      ['13 pixels left of the country box: too far from any control', 6, {left: 13}, 3, [], 1],
+      ['11 pixels left of the country box: the country', 6, {left: 11}, 6, ['Tab', 'Tab', 'Tab'], 1],
+      ['the real name, the way back', 3, 0, 3, ['S-Tab', 'S-Tab', 'S-Tab'], 1],
+      // 3 pixels below the sex box and 1 above the country box.
+      ['between two rows: the nearer', 6, {at: [0.15, -1 / 11]}, 6, ['Tab', 'Tab', 'Tab'], 1],
+      ['the real name, the way back again', 3, 0, 3, ['S-Tab', 'S-Tab', 'S-Tab'], 1],
       ['the next button, the way back', 17, 0, 17, ['S-Tab', 'S-Tab', 'S-Tab'], 1],
       ['the next button again: Enter turns the form', 17, 0, 24, ['Enter'], 2],
     ];
@@ -320,6 +331,75 @@ test('taps move the focus as Tab and Shift+Tab do, the shorter way but forward o
       const now = await formState(page);
       assert.deepEqual([now.form, now.focus], [form, focus], name);
       assert.deepEqual(await page.evaluate(() => window.presses), presses, name);
+    }
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+// The bar's Shift as each tap leaves it: [aria-pressed, data-locked].
+async function shiftKeyState(page) {
+  return page.evaluate(() => {
+    const shift = document.querySelector('#keys button[data-key="Shift"]');
+    return [shift.getAttribute('aria-pressed'), shift.hasAttribute('data-locked')];
+  });
+}
+
+test('a second tap locks Shift, so Left selects as a held Shift does, until a third tap', async () => {
+  const steps = [
+    [{text: 'abcd'}, '"abcd"'],
+    [{bar: 'Shift'}, ''], [{bar: 'Shift'}, ''],
+    [{bar: 'ArrowLeft'}, 'S-Left'], [{bar: 'ArrowLeft'}, 'S-Left'], [{bar: 'ArrowLeft'}, 'S-Left'],
+    [{text: 'x'}, '"X"'],
+    [{bar: 'Shift'}, ''],
+    [{bar: 'ArrowLeft'}, 'Left'], [{text: 'y'}, '"y"'],
+  ];
+  const rest = 'S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter Enter'.split(' ')
+                   .map((k) => [k === 'S-Tab' ? {bar: 'Tab', shift: true} : {bar: k}, k]);
+  const keys = steps.concat(rest).map(([, k]) => k).filter(Boolean).join('\n') + '\n';
+  const expected = driverFile('locked-shift', keys);
+  assert.match(expected.data.toString('latin1'), /^Alias: ayx\r\n/);
+  await withPhone(async (page, browser) => {
+    await startByTap(page);
+    const seen = [];
+    for (const step of steps) {
+      await runSteps(page, [step]);
+      if (step[0].bar === 'Shift' || step[0].text === 'x') seen.push(await shiftKeyState(page));
+    }
+    // Armed, locked, still locked after the keys and a character, let go.
+    assert.deepEqual(seen, [['true', false], ['true', true], ['true', true], ['false', false]]);
+    await runSteps(page, rest);
+    const file = await downloadByTap(page, browser, 'locked-shift-downloads');
+    assert.ok(file.data.equals(expected.data), `the file differs from the driver's: ${file.data.toString('latin1')}`);
+    assert.deepEqual(pageErrors(page), []);
+  });
+});
+
+// Each control's middle and the corners just inside it, on each form in
+// turn, at the phone's size: a tap there focuses it.
+test('every control of the four forms is reached by a tap on its middle or just inside its corners', async () => {
+  const points = [[0.5, 0.5], [0.1, 0.15], [0.9, 0.15], [0.1, 0.85], [0.9, 0.85]];
+  await withPhone(async (page) => {
+    await startByTap(page);
+    const nexts = {1: 17, 2: 18, 3: 20};
+    for (let form = 1; form <= 4; ++form) {
+      await settle(page);
+      const {controls} = await formState(page);
+      for (const at of points) {
+        for (const c of controls) {
+          // A tap on the focused check box or button would press it: first elsewhere.
+          if ((await formState(page)).focus === c.number) {
+            await tapControl(page, controls.find((other) => other.number !== c.number).number);
+          }
+          await tapControl(page, c.number, {at});
+          await settle(page);
+          const now = await formState(page);
+          assert.deepEqual([now.form, now.focus], [form, c.number], `form ${form}, control ${c.number} at ${at}`);
+        }
+      }
+      if (form === 4) break;
+      if ((await formState(page)).focus !== nexts[form]) await tapControl(page, nexts[form]);
+      await tapControl(page, nexts[form]);
+      await page.waitForFunction((n) => JSON.parse(Module.formState()).form === n, {timeout: 30000}, form + 1);
     }
     assert.deepEqual(pageErrors(page), []);
   });

@@ -44,6 +44,10 @@ void NullPlatform::tone(int, double) {}
 FileResult NullPlatform::writeFile(const std::string&, std::string_view) {
     return FileResult::Ok;
 }
+std::string NullPlatform::filePath(const std::string& name) {
+    return name;
+}
+
 void NullPlatform::printUnsavedFile(std::string_view) {}
 double NullPlatform::random() {
     return 0;

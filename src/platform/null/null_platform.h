@@ -1,5 +1,5 @@
 // The machine that does nothing: nothing is shown, no key comes, the clock
-// stands, no tone sounds, no file is written (each write says it went well)
+// stands, no tone sounds, no file is written (each write says it went well, named as given)
 // and every random number is 0. Tests and benchmarks derive from it and
 // override the few operations they watch; a new machine can start from it.
 #pragma once
@@ -38,6 +38,7 @@ public:
     bool closeRequested() override;
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string filePath(const std::string& name) override;
     void printUnsavedFile(std::string_view contents) override;
     double random() override;
 

@@ -6,7 +6,7 @@
 
 #include "app/loaders.h"
 #include "forms/form_script_parser.h"
-#include "quiet_platform.h"
+#include "platform/null/null_platform.h"
 #include "state/app.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
@@ -27,7 +27,7 @@ struct Form2 {
         StartRain((*app).rainDrops, (*app).platform);
         BlinkFocus(*app);
     }
-    QuietPlatform platform;
+    NullPlatform platform;
     std::unique_ptr<App> app = std::make_unique<App>(platform);
 };
 

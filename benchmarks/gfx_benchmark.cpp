@@ -10,7 +10,7 @@
 #include "gfx/button_images.h"
 #include "gfx/screen_buffer.h"
 #include "gfx/text_font.h"
-#include "quiet_platform.h"
+#include "platform/null/null_platform.h"
 #include "state/app.h"
 
 namespace velm {
@@ -72,7 +72,7 @@ BENCHMARK(BM_BlurUp);
 // A form layer painted full: 25 lines of 53 characters and the six buttons,
 // then composed.
 void BM_FullScreenRedraw(benchmark::State& state) {
-    QuietPlatform platform;
+    NullPlatform platform;
     auto app = std::make_unique<App>(platform);
     LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets);
     LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);

@@ -12,10 +12,10 @@
 #include "data/record_ids.h"
 #include "forms/form_script_parser.h"
 #include "platform/graphics_mode.h"
+#include "platform/null/null_platform.h"
 #include "platform/picture_scaler.h"
 #include "platform/random.h"
 #include "platform/shown_display.h"
-#include "quiet_platform.h"
 #include "state/app.h"
 #include "ui/background_effects.h"
 #include "ui/form_painter.h"
@@ -23,7 +23,7 @@
 namespace velm {
 namespace {
 
-struct RainyPlatform : QuietPlatform {
+struct RainyPlatform : NullPlatform {
     double random() override { return sequence.next(); }
     RandomSequence sequence;
 };

@@ -27,7 +27,7 @@ macro(velm_folder folder)
   file(GLOB ${VAR}_HEADERS CONFIGURE_DEPENDS ${SRC}/${folder}/*.h)
   file(GLOB ${VAR}_CPP CONFIGURE_DEPENDS ${SRC}/${folder}/*.cpp)
 endmacro()
-foreach(folder data gfx forms state output ui app platform platform/headless platform/web)
+foreach(folder data gfx forms state output ui app platform platform/null platform/headless platform/web)
   velm_folder(${folder})
 endforeach()
 # The programs' entries and their command line sit on top of every layer.
@@ -55,6 +55,8 @@ target_link_libraries(velm_core INTERFACE velm_app)
 # folder each.
 velm_layer(velm_platform SOURCES ${PLATFORM_CPP} ${GENERATED}/vga_font.cpp HEADERS ${PLATFORM_HEADERS}
            DEPENDS velm_state)
+# The machine that does nothing, which tests and benchmarks build on.
+velm_layer(velm_null SOURCES ${PLATFORM_NULL_CPP} HEADERS ${PLATFORM_NULL_HEADERS} DEPENDS velm_state)
 # The browser's keys and its reading of a stored journal are plain code, also
 # tested on the build machine; the rest of its folder needs Emscripten
 # (cmake/web.cmake).

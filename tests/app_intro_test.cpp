@@ -9,7 +9,7 @@
 #include "app/loaders.h"
 #include "gfx/palette.h"
 #include "output/closing_sequence.h"
-#include "quiet_platform.h"
+#include "platform/null/null_platform.h"
 #include "state/app.h"
 #include "state/platform.h"
 
@@ -23,7 +23,7 @@ struct PaletteWrite {
 
 // A machine that remembers every palette write and the tick it came at. With
 // `slowDisplay` writing entry 255 takes a whole tick.
-class PaletteRecorder final : public QuietPlatform {
+class PaletteRecorder final : public NullPlatform {
 public:
     void setPaletteEntry(int index, int red, int green, int blue) override {
         writes.push_back({index, red, green, blue, tick});

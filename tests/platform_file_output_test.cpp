@@ -65,7 +65,7 @@ TEST_F(WriteFile, WritesTheBytesAsGiven) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     for (const FileWay way : kWays) {
-        EXPECT_EQ(WriteFileAtomically("out.app", contents, way), FileResult::Ok) << WayName(way);
+        EXPECT_EQ(WriteFileAtomically("", "out.app", contents, way), FileResult::Ok) << WayName(way);
         EXPECT_EQ(Read(dir_ / "out.app"), contents) << WayName(way);
         EXPECT_EQ(Entries(), std::vector<std::string>{"out.app"}) << "no temporary file is left";
         EXPECT_EQ(ModeOf(dir_ / "out.app"), 0666 & ~mask) << "created like any new file";
@@ -73,12 +73,34 @@ TEST_F(WriteFile, WritesTheBytesAsGiven) {
     }
 }
 
+// The machines write into their output directory without entering it: the
+// file, and any temporary name on the way, stay there, new or replacing one.
+TEST_F(WriteFile, WritesIntoTheDirectoryGivenNotTheCurrentOne) {
+    fs::create_directory("out");
+    const std::string out = (dir_ / "out").string();
+    for (const std::string& directory : {out, out + "/"}) {
+        for (const FileWay way : kWays) {
+            for (const char* contents : {"first", "second"}) {
+                EXPECT_EQ(WriteFileAtomically(directory, "a.app", contents, way), FileResult::Ok)
+                    << WayName(way);
+                EXPECT_EQ(Read(dir_ / "out" / "a.app"), contents) << WayName(way);
+            }
+            EXPECT_EQ(Entries(), std::vector<std::string>{"out"}) << "nothing in the current directory";
+            EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+            EXPECT_EQ(WriteFileAtomically(directory, "sub/a.app", "x", way), FileResult::BadName);
+            fs::remove("out/a.app");
+        }
+    }
+    EXPECT_EQ(FullFilePath(out, "a.app"), out + "/a.app");
+    EXPECT_EQ(FullFilePath("", "a.app"), (fs::current_path() / "a.app").string());
+}
+
 TEST_F(WriteFile, NamesOutsideTheCurrentDirectoryAreRefused) {
     fs::create_directory("sub");
     const std::string names[] = {
         "", ".", "..", "sub", "sub/x", "../x", "/tmp/x", std::string("a\0/../b", 7), std::string(300, 'n')};
     for (const std::string& name : names)
-        EXPECT_EQ(WriteFileAtomically(name, "x"), FileResult::BadName) << name;
+        EXPECT_EQ(WriteFileAtomically("", name, "x"), FileResult::BadName) << name;
     EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
     EXPECT_TRUE(fs::is_empty("sub"));
 }
@@ -90,7 +112,8 @@ TEST_F(WriteFile, ReplacesLinksAndFilesWithoutWritingThroughThem) {
         fs::create_symlink(dir_ / "nowhere", "dangling.app");
         std::ofstream("old.app") << std::string(100, 'o');
         for (const char* name : {"link.app", "dangling.app", "old.app"}) {
-            EXPECT_EQ(WriteFileAtomically(name, "new", way), FileResult::Ok) << name << ", " << WayName(way);
+            EXPECT_EQ(WriteFileAtomically("", name, "new", way), FileResult::Ok)
+                << name << ", " << WayName(way);
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << name;
             EXPECT_EQ(Read(name), "new") << name;
         }
@@ -109,7 +132,8 @@ TEST_F(WriteFile, CreationFailureIsAnOpenFailure) {
     fs::remove(dir_ / "gone");
     for (const FileWay way : kWays) {
         int error = 0;
-        EXPECT_EQ(WriteFileAtomically("out.app", "x", way, &error), FileResult::OpenFailed) << WayName(way);
+        EXPECT_EQ(WriteFileAtomically("", "out.app", "x", way, &error), FileResult::OpenFailed)
+            << WayName(way);
         EXPECT_EQ(FileProblem(error), "No such file or directory") << WayName(way);
     }
     fs::current_path(dir_);
@@ -128,7 +152,8 @@ TEST_F(WriteFile, FileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
             limit.rlim_cur = 4;  // a "disk" that holds four bytes
             ::setrlimit(RLIMIT_FSIZE, &limit);
             int error = 0;
-            const FileResult result = WriteFileAtomically("out.app", "longer than four bytes", way, &error);
+            const FileResult result =
+                WriteFileAtomically("", "out.app", "longer than four bytes", way, &error);
             struct sigaction after {};
             ::sigaction(SIGXFSZ, nullptr, &after);
             return ResultName(result) + " (" + FileProblem(error) + ")" +
@@ -170,7 +195,7 @@ TEST_F(WriteFile, FilesTheUserMayNotWriteAreNotReplaced) {
             ASSERT_EQ(::chown(dir_.c_str(), user->uid, user->gid), 0);
             fs::permissions(dir_, static_cast<fs::perms>(c.directoryMode));
             const std::string outcome = test::RunInChild(
-                [way] { return ResultName(WriteFileAtomically("out.app", "new", way)); }, user);
+                [way] { return ResultName(WriteFileAtomically("", "out.app", "new", way)); }, user);
             fs::permissions(dir_, fs::perms::owner_all);
             EXPECT_EQ(outcome, "OpenFailed") << what;
             if (c.fileMode != 0) {
@@ -198,7 +223,7 @@ TEST_F(WriteFile, ReplacedFileKeepsItsModeAndOwner) {
             ASSERT_EQ(::chmod("out.app", mode), 0);
             struct stat before {};
             ::stat("out.app", &before);
-            EXPECT_EQ(WriteFileAtomically("out.app", "new", way), FileResult::Ok) << std::oct << mode;
+            EXPECT_EQ(WriteFileAtomically("", "out.app", "new", way), FileResult::Ok) << std::oct << mode;
             struct stat after {};
             ::stat("out.app", &after);
             EXPECT_EQ(Read("out.app"), "new");
@@ -221,8 +246,8 @@ TEST_F(WriteFile, AnotherUsersWritableFileBecomesTheUsers) {
         std::ofstream("out.app") << "old";
         ASSERT_EQ(::chmod("out.app", 04666), 0);
         ASSERT_EQ(::chown(dir_.c_str(), user->uid, user->gid), 0);
-        const std::string outcome =
-            test::RunInChild([way] { return ResultName(WriteFileAtomically("out.app", "new", way)); }, user);
+        const std::string outcome = test::RunInChild(
+            [way] { return ResultName(WriteFileAtomically("", "out.app", "new", way)); }, user);
         EXPECT_EQ(outcome, "Ok") << WayName(way);
         struct stat after {};
         ::stat("out.app", &after);
@@ -261,7 +286,7 @@ TEST_F(WriteFile, KilledAtRandomMomentsNeverLeavesAPartialFile) {
             if (round.replacing) std::ofstream("out.app") << "old";
             const pid_t pid = ::fork();
             if (pid == 0)
-                ::_exit(WriteFileAtomically("out.app", contents, round.way) == FileResult::Ok ? 0 : 1);
+                ::_exit(WriteFileAtomically("", "out.app", contents, round.way) == FileResult::Ok ? 0 : 1);
             return pid;
         };
         // How long the writer lives once forked: the kills fall within.

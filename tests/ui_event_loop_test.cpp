@@ -13,7 +13,7 @@
 #include "app/startup.h"
 #include "forms/form_script_parser.h"
 #include "platform/key_script.h"
-#include "quiet_platform.h"
+#include "platform/null/null_platform.h"
 #include "test_machine.h"
 #include "ui/event_loop.h"
 #include "ui/form_painter.h"
@@ -227,7 +227,7 @@ TEST(EventLoop, ScrollInForEightyPassesThenRain) {
 // the event loop reads it, so its readings tell how many passes ran. The
 // first pass after the resume ends the run.
 struct ResumeDone {};
-class CountingPlatform : public QuietPlatform {
+class CountingPlatform : public NullPlatform {
 public:
     explicit CountingPlatform(const std::string& journal) : keys_(ParseJournal(journal).keys) {}
     std::vector<ResumedKey> takeResumedKeys() override { return std::move(keys_); }

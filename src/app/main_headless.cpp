@@ -64,13 +64,17 @@ void WriteHelpLog(const std::string& path, const std::vector<velm::HelpRecord>& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string keysPath, tonesPath, helpLogPath, maxTicks;
+    std::string keysPath, directory, tonesPath, helpLogPath, maxTicks;
     velm::HeadlessOptions options;
     CLI::App cli{"Runs the program on a virtual clock with scripted keys.", "velmapp-headless"};
-    velm::SetUpCommandLine(cli,
-                           "[--keys FILE] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
-                           "[--journal FILE] [--fresh]");
+    velm::SetUpCommandLine(
+        cli,
+        "[--keys FILE] [--dir DIR] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
+        "[--journal FILE] [--fresh]");
     cli.add_option("--keys", keysPath, "The key script (- for standard input)")->type_name("FILE");
+    const CLI::Option* dirOption =
+        cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
+            ->type_name("DIR");
     const CLI::Option* shots =
         cli.add_option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)")
             ->type_name("DIR");
@@ -114,6 +118,14 @@ int main(int argc, char** argv) {
         const std::string problem =
             shots->count() > 0 ? velm::CreateDirectoryProblem(dir) : velm::DirectoryProblem(dir);
         if (!problem.empty()) return velm::RefuseOption(cli, "--shots " + problem);
+    }
+    // The window's checks: a directory to write into, named by its full path.
+    if (dirOption->count() > 0) {
+        if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
+            return velm::RefuseOption(cli, "--dir " + problem);
+        options.fileDirectory = velm::FullDirectoryPath(directory);
+        if (options.fileDirectory.empty())
+            return velm::RefuseOption(cli, "--dir " + directory + ": cannot enter");
     }
     if (!tonesPath.empty())
         if (const std::string problem = velm::FileDirectoryProblem(tonesPath); !problem.empty())

@@ -1,6 +1,4 @@
 // velmapp: the program in a desktop window.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -77,20 +75,23 @@ int main(int argc, char** argv) {
     if (elsewhere)
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
             return velm::RefuseOption(cli, option + problem);
-    // Where the journal goes is settled before --dir changes the directory.
+    // The journal is named by its full path, wherever the file goes.
     if (journalOption->count() > 0) {
         if (const std::string problem = velm::ChosenJournalProblem(journal); !problem.empty())
             return velm::RefuseOption(cli, "--journal " + problem);
         journal = std::filesystem::absolute(journal).string();
     }
+    // The window writes into the directory by its full path, which the
+    // messages name: the current directory stays as it was.
     if (elsewhere) {
-        if (chdir(directory.c_str()) != 0)
-            return velm::RefuseOption(cli, option + directory + ": cannot enter");
+        const std::string full = velm::FullDirectoryPath(directory);
+        if (full.empty()) return velm::RefuseOption(cli, option + directory + ": cannot enter");
+        directory = full;
     }
 
     shape.help = !noHelp;
     std::string error;
-    auto platform = velm::SdlPlatform::Open(shape, mute, error);
+    auto platform = velm::SdlPlatform::Open(shape, mute, directory, error);
     if (!platform) {
         std::fprintf(stderr, "velmapp: %s\n", error.c_str());
         return 1;

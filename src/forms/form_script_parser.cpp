@@ -107,7 +107,7 @@ Item NextItem(DataStore& store) {
 // The record a statement writes to; none when the number lies outside the
 // table, so the statement is dropped.
 template <typename T>
-T* Entry(std::vector<T>& table, std::int16_t n) {
+T* EntryOrNull(std::vector<T>& table, std::int16_t n) {
     return n >= 0 && static_cast<std::size_t>(n) < table.size() ? &table[static_cast<std::size_t>(n)]
                                                                 : nullptr;
 }
@@ -275,16 +275,16 @@ void WithControl(Parser& p, Use use) {
     FormTables& f = p.forms;
     switch (p.kind) {
         case BlockKind::kLabel:
-            if (Label* label = Entry(f.labels, p.number)) use(*label);
+            if (Label* label = EntryOrNull(f.labels, p.number)) use(*label);
             break;
         case BlockKind::kTextBox:
-            if (TextBox* box = Entry(f.textBoxes, p.number)) use(*box);
+            if (TextBox* box = EntryOrNull(f.textBoxes, p.number)) use(*box);
             break;
         case BlockKind::kPicture:
-            if (Picture* picture = Entry(f.pictures, p.number)) use(*picture);
+            if (Picture* picture = EntryOrNull(f.pictures, p.number)) use(*picture);
             break;
         case BlockKind::kCheck:
-            if (CheckBox* check = Entry(f.checks, p.number)) use(*check);
+            if (CheckBox* check = EntryOrNull(f.checks, p.number)) use(*check);
             break;
         case BlockKind::kNone: break;
     }
@@ -298,7 +298,7 @@ void ControlBlock(Parser& p) {
         if (item.word == "end") break;
     }
     if (p.kind != BlockKind::kTextBox) return;
-    TextBox* box = Entry(p.forms.textBoxes, p.number);
+    TextBox* box = EntryOrNull(p.forms.textBoxes, p.number);
     if (box != nullptr && box->width == 0) box->width = DefaultWidth(box->x);
 }
 
@@ -333,7 +333,7 @@ void Focus(Parser& p, std::string_view r) {
     } else {
         return;
     }
-    if (std::int16_t* entry = Entry(p.forms.formFocus, p.form))
+    if (std::int16_t* entry = EntryOrNull(p.forms.formFocus, p.form))
         *entry = static_cast<std::int16_t>(std::clamp<int>(n, std::numeric_limits<std::int16_t>::min(),
                                                            std::numeric_limits<std::int16_t>::max()));
 }

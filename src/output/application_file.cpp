@@ -1,9 +1,6 @@
 #include "output/application_file.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <climits>
 
 #include "data/submission_address.h"
 #include "output/closing_sequence.h"
@@ -68,15 +65,7 @@ bool IsFileNameSafe(std::string_view initials) {
 
 }  // namespace
 
-std::string FileHelp(const std::string& name, FileResult result, const std::string& reason) {
-    // writeFile puts the file in the current directory.
-    std::string path;
-    char directory[PATH_MAX];
-    if (::getcwd(directory, sizeof directory) != nullptr) {
-        path = directory;
-        if (!path.ends_with('/')) path += '/';
-    }
-    path += name;
+std::string FileHelp(const std::string& path, FileResult result, const std::string& reason) {
     std::string why;
     switch (result) {
         case FileResult::Ok: return "saved " + path;
@@ -184,7 +173,8 @@ void FinishApplication(App& app) {
 
     PlayClosingAnimation(app);
     app.platform.setTextMode();
-    ShowHelp(app, FileHelp(name, result, result == FileResult::Ok ? "" : app.platform.fileProblem()));
+    ShowHelp(app, FileHelp(app.platform.filePath(name), result,
+                           result == FileResult::Ok ? "" : app.platform.fileProblem()));
     // Nothing was left on the disk in either case, so nothing is claimed.
     if (result == FileResult::WriteFailed) FailWith(app, "velmire.appgen: error.writing.file", contents);
     if (result != FileResult::Ok) FailWith(app, "velmire.appgen: error.opening.file", contents);

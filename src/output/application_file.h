@@ -23,10 +23,10 @@ std::string ApplicationFileText(const FormTables& forms);
 // plain file name of the current directory.
 std::string FirstChoiceFileName(const FormTables& forms);
 
-// What the help says on the final screen: where the file `name` went, by
-// its full path, or that it did not, why (`reason`: the system's words, ""
-// when it gave none) and what to do.
-std::string FileHelp(const std::string& name, FileResult result, const std::string& reason = "");
+// What the help says on the final screen: where the file went, by its
+// `path` as the machine names it, or that it did not, why (`reason`: the
+// system's words, "" when it gave none) and what to do.
+std::string FileHelp(const std::string& path, FileResult result, const std::string& reason = "");
 
 // Never returns: every path ends the program.
 [[noreturn]] void FinishApplication(App& app);

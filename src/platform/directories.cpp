@@ -25,6 +25,12 @@ std::string DirectoryProblem(const std::string& path) {
     return "";
 }
 
+std::string FullDirectoryPath(const std::string& path) {
+    std::error_code error;
+    const fs::path full = fs::canonical(path, error);
+    return error ? "" : full.string();
+}
+
 std::string CreateDirectoryProblem(const std::string& path) {
     std::error_code error;
     if (fs::exists(path, error)) return DirectoryProblem(path);

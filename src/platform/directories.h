@@ -12,6 +12,9 @@ std::string DirectoryProblem(const std::string& path);
 std::string CreateDirectoryProblem(const std::string& path);
 // The same for the directory that is to hold the file `path`.
 std::string FileDirectoryProblem(const std::string& path);
+// The full path of the directory `path`, links resolved, as the machines
+// write into it and name it; "" when it cannot be found.
+std::string FullDirectoryPath(const std::string& path);
 
 // The user's home directory: HOME, else the password database's entry; ""
 // when neither names one.

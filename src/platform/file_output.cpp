@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,16 +23,27 @@ bool IsBadName(int error) {
     return error == ENAMETOOLONG || error == EINVAL || error == EISDIR || error == ENOTDIR || error == EILSEQ;
 }
 
-std::string TemporaryName(int attempt) {
-    return ".velmapp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+// `name` in `directory`; in the current directory for "".
+std::string InDirectory(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
+const char* DirectoryToOpen(const std::string& directory) {
+    return directory.empty() ? "." : directory.c_str();
+}
+
+std::string TemporaryPath(const std::string& directory, int attempt) {
+    return InDirectory(directory,
+                       ".velmapp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
 }
 
 // What an existing file at the name hands on to the one replacing it. Its
 // writability is asked as an open for writing would ask it: renaming over a
 // file needs only the directory, so a protected file would be replaced.
-FileResult InspectTarget(const std::string& name, std::optional<struct stat>& replaced, int& error) {
+FileResult InspectTarget(const std::string& path, std::optional<struct stat>& replaced, int& error) {
     struct stat target {};
-    if (::lstat(name.c_str(), &target) != 0) {
+    if (::lstat(path.c_str(), &target) != 0) {
         error = errno;
         return IsBadName(error) ? FileResult::BadName : FileResult::Ok;
     }
@@ -41,7 +53,7 @@ FileResult InspectTarget(const std::string& name, std::optional<struct stat>& re
     }
     // A symbolic link or any other entry is replaced, never written through.
     if (!S_ISREG(target.st_mode)) return FileResult::Ok;
-    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         if (errno == ENOENT) return FileResult::Ok;  // gone meanwhile: a new file
         error = errno;
         return IsBadName(error) ? FileResult::BadName : FileResult::OpenFailed;
@@ -86,8 +98,8 @@ bool FillFile(int fd, std::string_view contents, const std::optional<struct stat
 }
 
 // Makes the rename itself last; the file is complete either way.
-void SyncCurrentDirectory() {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(DirectoryToOpen(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -95,13 +107,14 @@ void SyncCurrentDirectory() {
 
 // rename replaces whatever entry has the name, a symbolic link included, and
 // never writes through it.
-FileResult ReplaceWith(const std::string& temporary, const std::string& name, int& error) {
-    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
+FileResult ReplaceWith(const std::string& directory, const std::string& temporary, const std::string& path,
+                       int& error) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
         return IsBadName(error) ? FileResult::BadName : FileResult::WriteFailed;
     }
-    SyncCurrentDirectory();
+    SyncDirectory(directory);
     return FileResult::Ok;
 }
 
@@ -120,30 +133,32 @@ int LinkUnnamed(int fd, const std::string& to) {
 // an interrupted write leaves nothing. A new file takes its name at once; an
 // existing one is replaced through a temporary name, the only moment at which
 // a copy can remain. None where the system has no unnamed files.
-std::optional<FileResult> WriteUnnamed(const std::string& name, std::string_view contents,
-                                       const std::optional<struct stat>& replaced, int& failure) {
+std::optional<FileResult> WriteUnnamed(const std::string& directory, const std::string& path,
+                                       std::string_view contents, const std::optional<struct stat>& replaced,
+                                       int& failure) {
 #ifdef O_TMPFILE
-    const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(DirectoryToOpen(directory), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
     if (!FillFile(fd, contents, replaced, failure)) {
         ::close(fd);
         return FileResult::WriteFailed;
     }
-    int error = LinkUnnamed(fd, name);
+    int error = LinkUnnamed(fd, path);
     std::string temporary;
     for (int attempt = 0; error == EEXIST && attempt < kTemporaryAttempts; ++attempt) {
-        temporary = TemporaryName(attempt);
+        temporary = TemporaryPath(directory, attempt);
         error = LinkUnnamed(fd, temporary);
     }
     ::close(fd);
     if (error != 0) return std::nullopt;
     if (temporary.empty()) {
-        SyncCurrentDirectory();
+        SyncDirectory(directory);
         return FileResult::Ok;
     }
-    return ReplaceWith(temporary, name, failure);
+    return ReplaceWith(directory, temporary, path, failure);
 #else
-    (void)name;
+    (void)directory;
+    (void)path;
     (void)contents;
     (void)replaced;
     (void)failure;
@@ -153,9 +168,9 @@ std::optional<FileResult> WriteUnnamed(const std::string& name, std::string_view
 
 // A new named file beside the target that nothing else has: O_EXCL never
 // opens an existing file or follows a link someone left under that name.
-int CreateTemporary(std::string& path, int& error) {
+int CreateTemporary(const std::string& directory, std::string& path, int& error) {
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        path = TemporaryName(attempt);
+        path = TemporaryPath(directory, attempt);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) error = errno;
@@ -166,10 +181,10 @@ int CreateTemporary(std::string& path, int& error) {
     return -1;
 }
 
-FileResult WriteNamed(const std::string& name, std::string_view contents,
+FileResult WriteNamed(const std::string& directory, const std::string& path, std::string_view contents,
                       const std::optional<struct stat>& replaced, int& error) {
     std::string temporary;
-    const int fd = CreateTemporary(temporary, error);
+    const int fd = CreateTemporary(directory, temporary, error);
     if (fd < 0) return FileResult::OpenFailed;
     bool ok = FillFile(fd, contents, replaced, error);
     if (::close(fd) != 0 && ok) {
@@ -180,7 +195,7 @@ FileResult WriteNamed(const std::string& name, std::string_view contents,
         ::unlink(temporary.c_str());
         return FileResult::WriteFailed;
     }
-    return ReplaceWith(temporary, name, error);
+    return ReplaceWith(directory, temporary, path, error);
 }
 
 }  // namespace
@@ -201,8 +216,8 @@ bool IsPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-FileResult WriteFileAtomically(const std::string& name, std::string_view contents, FileWay way,
-                               int* systemError) {
+FileResult WriteFileAtomically(const std::string& directory, const std::string& name,
+                               std::string_view contents, FileWay way, int* systemError) {
     int unused = 0;
     int& error = systemError != nullptr ? *systemError : unused;
     error = 0;
@@ -210,15 +225,22 @@ FileResult WriteFileAtomically(const std::string& name, std::string_view content
         error = EINVAL;
         return FileResult::BadName;
     }
+    const std::string path = InDirectory(directory, name);
     std::optional<struct stat> replaced;
-    const FileResult target = InspectTarget(name, replaced, error);
+    const FileResult target = InspectTarget(path, replaced, error);
     if (target != FileResult::Ok) return target;
     error = 0;  // no file at the name is no failure
 
     const FileSizeSignalIgnored ignored;
     if (way == FileWay::UnnamedFirst)
-        if (const auto unnamed = WriteUnnamed(name, contents, replaced, error)) return *unnamed;
-    return WriteNamed(name, contents, replaced, error);
+        if (const auto unnamed = WriteUnnamed(directory, path, contents, replaced, error)) return *unnamed;
+    return WriteNamed(directory, path, contents, replaced, error);
+}
+
+std::string FullFilePath(const std::string& directory, const std::string& name) {
+    if (!directory.empty()) return InDirectory(directory, name);
+    char current[PATH_MAX];
+    return ::getcwd(current, sizeof current) != nullptr ? InDirectory(current, name) : name;
 }
 
 std::string FileProblem(int systemError) {

@@ -138,10 +138,16 @@ public:
     // in (tones called in one tick follow each other). Headless: a log.
     virtual void tone(int frequency, double durationTicks) = 0;
 
-    // Writes a whole file in the current directory, or nothing at all.
-    // Browser: succeeds once the page offers the file for download (BadName
-    // for a name a download cannot carry).
+    // Writes a whole file into the machine's output directory, or nothing at
+    // all. Window and headless: the directory they were given at their start
+    // (--dir, --home), else the one they started in. Browser: the page has no
+    // directory; it succeeds once the page offers the file for download
+    // (BadName for a name a download cannot carry).
     virtual FileResult writeFile(const std::string& name, std::string_view contents) = 0;
+    // Where writeFile puts `name`, for the person to read: window and
+    // headless, the full path in their output directory; browser, the name
+    // at the root of its own in-memory files, as it has always said.
+    virtual std::string filePath(const std::string& name) = 0;
     // Why the last writeFile failed, in the system's words ("No space left on
     // device"); "" after a success. Window and headless: the file writer's
     // reason; browser: none, for the page says its own.

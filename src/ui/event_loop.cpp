@@ -147,7 +147,7 @@ bool StepTowardsCaret(TextBox& box, std::int32_t rows) {
 // once for the focused box's view, which moves one row a pass towards the
 // caret. A box about to be drawn is laid out first, so that a view that moves
 // is drawn once, where it stops. True when the view moved.
-bool Settle(App& app, std::int32_t viewRows = 1) {
+bool MoveViewAndBlink(App& app, std::int32_t viewRows = 1) {
     const ControlNumber n = app.focusNumber;
     bool moved = false;
     if (n >= 1 && KindOf(app.forms, n) == kTextBoxKind && Box(app, n).height != 0) {
@@ -182,8 +182,8 @@ std::optional<LoopEnd> Resume(App& app) {
             tick = now;
             LookOutside(app.platform);
         }
-        bool moved = Settle(app);
-        if (moved && resumed.viewPasses > 1) Settle(app, resumed.viewPasses - 1);
+        bool moved = MoveViewAndBlink(app);
+        if (moved && resumed.viewPasses > 1) MoveViewAndBlink(app, resumed.viewPasses - 1);
         if (Dispatch(app, resumed.key)) return LoopEnd::Quit;
         if (resumed.key.text == kEscape) return LoopEnd::Escape;
     }
@@ -209,7 +209,7 @@ std::optional<LoopEnd> TakeOneKey(App& app, int& viewPasses, KeyOutcome* outcome
 // would have; none after a quit or an Escape, which a close overrules.
 void KeepWaitingKeys(App& app, int viewPasses) {
     while (app.platform.keyWaiting()) {
-        if (Settle(app)) ++viewPasses;
+        if (MoveViewAndBlink(app)) ++viewPasses;
         if (TakeOneKey(app, viewPasses)) break;
     }
     while (app.platform.pollKey()) {
@@ -236,7 +236,7 @@ LoopEnd RunEventLoop(App& app) {
         const bool rush = app.platform.rushKeys();
         if (!rush && app.scrollInCount == kScrollInPasses)
             RainStep(app.rainDrops, app.backgroundBuffer, app.platform);
-        if (Settle(app)) ++viewPasses;
+        if (MoveViewAndBlink(app)) ++viewPasses;
         std::int64_t passStart = 0;
         if (!rush) {
             Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());

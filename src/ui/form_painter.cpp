@@ -10,9 +10,9 @@ namespace velm {
 
 namespace {
 
-constexpr std::int16_t kTextBoxPeriod = 4;
-constexpr std::int16_t kPicturePeriod = 12;
-constexpr std::int16_t kCheckBoxPeriod = 8;
+constexpr std::int16_t kTextBoxPeriodTicks = 4;
+constexpr std::int16_t kPicturePeriodTicks = 12;
+constexpr std::int16_t kCheckBoxPeriodTicks = 8;
 
 template <typename Table>
 auto& Entry(Table& table, int index) {
@@ -99,9 +99,9 @@ void DrawUnfocused(App& app, ControlNumber n) {
 
 std::int16_t PeriodOf(ControlKind kind, std::int16_t unchanged) {
     switch (kind) {
-        case kTextBoxKind: return kTextBoxPeriod;
-        case kPictureKind: return kPicturePeriod;
-        case kCheckBoxKind: return kCheckBoxPeriod;
+        case kTextBoxKind: return kTextBoxPeriodTicks;
+        case kPictureKind: return kPicturePeriodTicks;
+        case kCheckBoxKind: return kCheckBoxPeriodTicks;
         default: return unchanged;
     }
 }

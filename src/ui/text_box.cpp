@@ -69,9 +69,9 @@ void DrawFocusedTextBox(const TextFont& font, ScreenBuffer& buffer, TextBox& b, 
     DrawText(font, buffer, Slice(text, 0, s), left, top, b.colour);
     FillSelection(buffer, b, cx - 1, b.y + 1, b.x + 1 + 6 * (s + l), b.y + 10, highlight);
     DrawText(font, buffer, Slice(text, s, l), cx, top, 2);
-    const int e = TrimmedLength(text);
-    if (s + l < e)
-        DrawText(font, buffer, Slice(text, s + l, e - s - l), I16(left + 6 * (s + l)), top, b.colour);
+    const int textEnd = TrimmedLength(text);
+    if (s + l < textEnd)
+        DrawText(font, buffer, Slice(text, s + l, textEnd - s - l), I16(left + 6 * (s + l)), top, b.colour);
 }
 
 }  // namespace velm

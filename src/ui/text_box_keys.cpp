@@ -51,12 +51,12 @@ void SelectLeft(Caret& c) {
 }
 
 // Whichever end the caret was at, it lands one right of the selection's end.
-void MoveRight(Caret& c, int e) {
-    Collapse(c, c.start + c.length < e ? c.start + c.length + 1 : c.start + c.length);
+void MoveRight(Caret& c, int textEnd) {
+    Collapse(c, c.start + c.length < textEnd ? c.start + c.length + 1 : c.start + c.length);
 }
 
-void SelectRight(Caret& c, int e) {
-    if (c.start + c.length >= e) return;
+void SelectRight(Caret& c, int textEnd) {
+    if (c.start + c.length >= textEnd) return;
     if (c.anchor == c.start && c.length != 0) {
         ++c.start;
         --c.length;
@@ -78,11 +78,11 @@ void SelectHome(Caret& c) {
 // From the end the caret was not at to the end of the text. When that end
 // lies past the text (after typed trailing blanks), the selection runs back
 // from it to the end of the text instead of getting a negative length.
-void SelectEnd(Caret& c, int e) {
+void SelectEnd(Caret& c, int textEnd) {
     const int far = c.length != 0 && c.anchor == c.start ? c.start + c.length : c.start;
-    c.start = std::min(far, e);
-    c.length = std::max(far, e) - c.start;
-    c.anchor = e;
+    c.start = std::min(far, textEnd);
+    c.length = std::max(far, textEnd) - c.start;
+    c.anchor = textEnd;
     c.redraw = true;
 }
 
@@ -182,8 +182,8 @@ int PasteLimit(const TextBox& b) {
 }
 
 // None when the box takes the typed character, else the first rule against it.
-Refusal SingleLineRefusal(const TextBox& b, const Caret& c, int e, char k) {
-    if (e - c.length >= b.width) return Refusal::Full;
+Refusal SingleLineRefusal(const TextBox& b, const Caret& c, int textEnd, char k) {
+    if (textEnd - c.length >= b.width) return Refusal::Full;
     if (c.start >= FieldLimit(b)) return Refusal::Full;  // a blank typed at the right edge of the box
     if (b.isnumber) {
         if ("0123456789-."sv.find(k) == std::string_view::npos) return Refusal::NotANumber;
@@ -248,7 +248,7 @@ KeyOutcome TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const
     std::string field;
     if (!multi) field = std::string(b.text.view());
     std::string& text = multi ? longText : field;
-    const int e = multi ? static_cast<int>(text.size()) : TrimmedLength(text);
+    const int textEnd = multi ? static_cast<int>(text.size()) : TrimmedLength(text);
     const bool shift = key.shift;
     Caret c{b.selstart, b.sellength, editing.selectionAnchor};
     KeyOutcome out;
@@ -260,11 +260,11 @@ KeyOutcome TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const
     if (k == kLeft) {
         shift ? SelectLeft(c) : MoveLeft(c);
     } else if (k == kRight) {
-        shift ? SelectRight(c, e) : MoveRight(c, e);
+        shift ? SelectRight(c, textEnd) : MoveRight(c, textEnd);
     } else if (k == kHome) {
         shift ? SelectHome(c) : Collapse(c, 0);
     } else if (k == kEnd) {
-        shift ? SelectEnd(c, e) : Collapse(c, e);
+        shift ? SelectEnd(c, textEnd) : Collapse(c, textEnd);
     } else if (k == kBackspace) {
         Backspace(text, c);
     } else if (k == kDelete) {
@@ -287,7 +287,7 @@ KeyOutcome TextBoxKey(TextBox& b, std::string& longText, Editing& editing, const
         if (multi) Up(b, c, shift, static_cast<int>(text.size()));
     } else if (k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32) {
         const char typed = k[0];
-        out.refusal = multi ? MultiLineRefusal(b, text, c, typed) : SingleLineRefusal(b, c, e, typed);
+        out.refusal = multi ? MultiLineRefusal(b, text, c, typed) : SingleLineRefusal(b, c, textEnd, typed);
         if (out.refusal == Refusal::None) Replace(text, c, std::string(1, Lower(typed)));
     } else {
         return {};  // Down, function keys, other control characters

@@ -54,6 +54,31 @@ run both
 [ "$(told both)" = "$(unsaved_told both velmire.app "Is a directory")" ] || fail both "told: $(told both)"
 [ -z "$(told dir)" ] || fail dir "told: $(told dir)"
 [ "$(ls -A "$dir/both")" = "$(printf 'velm-.app\nvelmire.app')" ] || fail both "left: $(ls -A "$dir/both")"
+# The same through --dir, started elsewhere: the file goes into that directory,
+# which help and standard error name by its full path, links resolved, and
+# nothing into the current one.
+mkdir -p "$dir/there/velm-.app" "$dir/here"
+ln -s there "$dir/to-there"
+in_dir() {
+  set +e
+  (cd "$dir/here" && "$driver" --keys "$dir/keys.txt" --dir ../to-there --help-log "$dir/help/there" \
+    >"$dir/there.out" 2>"$dir/help/there.err")
+  code=$?
+  set -e
+}
+in_dir
+[ "$code" -eq 0 ] || fail there "exit $code"
+[ -f "$dir/there/velmire.app" ] || fail there "no velmire.app in --dir"
+[ -z "$(ls -A "$dir/here")" ] || fail there "written into the current directory: $(ls -A "$dir/here")"
+[ "$(help there)" = "saved $(cd "$dir/there" && pwd -P)/velmire.app" ] || fail there "help: $(help there)"
+rm "$dir/there/velmire.app" && mkdir "$dir/there/velmire.app"
+in_dir
+[ "$code" -eq 1 ] || fail there "both taken: exit $code"
+[ "$(help there)" = "$(unsaved_help there velmire.app " is a directory or a name the system refuses (Is a directory)")" ] ||
+  fail there "both taken: help: $(help there)"
+[ "$(told there)" = "$(unsaved_told there "$(cd "$dir/there" && pwd -P)/velmire.app" "Is a directory")" ] ||
+  fail there "both taken: told: $(told there)"
+
 # The answers are not lost: the terminal gets the file as it would have been.
 application=$(tr -d '\r' <"$dir/dir/velmire.app")
 [ "$(after both)" = "$application" ] || fail both "after the screen: $(after both)"

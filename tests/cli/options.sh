@@ -10,7 +10,7 @@ cd "$dir"
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$driver" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp-headless \[--keys FILE\] \[--shots DIR\] \[--tones FILE\] \[--help-log FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
+grep -q '^usage: velmapp-headless \[--keys FILE\] \[--dir DIR\] \[--shots DIR\] \[--tones FILE\] \[--help-log FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
   fail "--help: no usage"
 [ ! -s err ] || fail "--help wrote to standard error"
 version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -36,6 +36,9 @@ done <<'CASES'
 --max-ticks 12x|--max-ticks takes a whole number, not 12x
 --keys keys-dir|cannot read the key script keys-dir: is a directory
 --keys missing.keys|cannot read the key script missing.keys: No such file or directory
+--keys esc.keys --dir a-file|--dir a-file: not a directory
+--keys esc.keys --dir missing|--dir missing: No such file or directory
+--dir|--dir needs a value
 --keys esc.keys --shots a-file|--shots a-file: not a directory
 --keys esc.keys --shots a-file/deeper|--shots a-file/deeper: cannot be created
 --keys esc.keys --tones keys-dir|--tones keys-dir: is a directory
@@ -69,6 +72,8 @@ if ordinary_user; then
   mkdir locked && chmod a-w locked
   "${as_user[@]}" "$driver" --keys shot.keys --shots locked >out 2>err
   [ $? -eq 2 ] && grep -q -- '--shots locked: Permission denied' err || fail "unwritable --shots"
+  "${as_user[@]}" "$driver" --keys esc.keys --dir locked >out 2>err
+  [ $? -eq 2 ] && grep -q -- '--dir locked: Permission denied' err || fail "unwritable --dir"
   (cd locked && "${as_user[@]}" "$driver" --keys "$dir/shot.keys" >"$dir/out" 2>"$dir/err")
   [ $? -eq 2 ] && grep -q -- '--shots .: Permission denied' err || fail "unwritable current directory"
   (cd locked && "${as_user[@]}" "$driver" --keys "$dir/esc.keys" >"$dir/out" 2>"$dir/err") ||

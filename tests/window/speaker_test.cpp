@@ -65,7 +65,7 @@ TEST(Speaker, TonesStartWhenAskedFor) {
     const auto out = Render(speaker, 4000, 512);
     for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
     EXPECT_GT(SignChanges(out, 1000, 1264), 15);
-    for (std::size_t i = 1264 + kSpeakerRamp; i < 3000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    for (std::size_t i = 1264 + kSpeakerRampSamples; i < 3000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
     EXPECT_GT(SignChanges(out, 3000, 3264), 15);
 }
 
@@ -91,9 +91,9 @@ TEST(Speaker, FadesInAndOutWithoutClicks) {
     for (std::size_t i = 100; i < 500; ++i) loudest = std::max(loudest, std::fabs(out[i]));
     EXPECT_NEAR(loudest, kSpeakerVolume, 0.05f * kSpeakerVolume);
     // After the tone the level falls to nothing within the ramp, step by step.
-    for (std::size_t i = 527; i < 527 + kSpeakerRamp; ++i)
-        EXPECT_LE(std::fabs(out[i]), kSpeakerVolume * (1.1f - float(i - 527) / kSpeakerRamp)) << i;
-    for (std::size_t i = 527 + kSpeakerRamp; i < out.size(); ++i) EXPECT_EQ(out[i], 0.0f) << i;
+    for (std::size_t i = 527; i < 527 + kSpeakerRampSamples; ++i)
+        EXPECT_LE(std::fabs(out[i]), kSpeakerVolume * (1.1f - float(i - 527) / kSpeakerRampSamples)) << i;
+    for (std::size_t i = 527 + kSpeakerRampSamples; i < out.size(); ++i) EXPECT_EQ(out[i], 0.0f) << i;
 }
 
 TEST(Speaker, SilentFrequenciesKeepTheirTime) {

@@ -131,10 +131,15 @@ void HeadlessPlatform::tone(int frequency, double durationTicks) {
 
 FileResult HeadlessPlatform::writeFile(const std::string& name, std::string_view contents) {
     int systemError = 0;
-    const FileResult result = WriteFileAtomically(name, contents, FileWay::UnnamedFirst, &systemError);
+    const FileResult result =
+        WriteFileAtomically(options_.fileDirectory, name, contents, FileWay::UnnamedFirst, &systemError);
     fileProblem_ = FileProblem(systemError);
-    unsavedName_ = result == FileResult::Ok ? "" : name;
+    unsavedName_ = result == FileResult::Ok ? "" : (options_.fileDirectory.empty() ? name : filePath(name));
     return result;
+}
+
+std::string HeadlessPlatform::filePath(const std::string& name) {
+    return FullFilePath(options_.fileDirectory, name);
 }
 
 std::string HeadlessPlatform::captureRaw() const {

@@ -55,7 +55,8 @@ struct HeadlessOptions {
     KeyScript script;
     std::string shotsDirectory = ".";
     std::int64_t maxTicks = 20000;
-    std::string journalPath;  // none: no journal
+    std::string fileDirectory;  // where writeFile writes (a full path); "" for the current directory
+    std::string journalPath;    // none: no journal
     bool freshJournal = false;
 };
 
@@ -108,6 +109,7 @@ public:
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string filePath(const std::string& name) override;
     std::string fileProblem() override { return fileProblem_; }
     // Kept for the driver, which prints it after the text screen.
     void printUnsavedFile(std::string_view contents) override { unsavedFile_ = contents; }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -58,8 +57,10 @@ sigset_t HoldQuitSignals() {
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute, std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute,
+                                               const std::string& fileDirectory, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    platform->fileDirectory_ = fileDirectory;
     platform->waitMask_ = HoldQuitSignals();
     const bool opened = OpenDisplay(platform->display_, kTitle, shape, error);
     // SDL's own wait lets no signal through: off X they must come at any moment.
@@ -331,10 +332,9 @@ void SdlPlatform::tone(int frequency, double durationTicks) {
 
 FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
     int systemError = 0;
-    const FileResult result = WriteFileAtomically(name, contents, FileWay::UnnamedFirst, &systemError);
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::current_path(error);
-    const std::string path = error ? name : (directory / name).string();
+    const FileResult result =
+        WriteFileAtomically(fileDirectory_, name, contents, FileWay::UnnamedFirst, &systemError);
+    const std::string path = filePath(name);
     fileProblem_ = FileProblem(systemError);
     if (result == FileResult::Ok) {
         savedPath_ = path;
@@ -343,6 +343,10 @@ FileResult SdlPlatform::writeFile(const std::string& name, std::string_view cont
         unsavedPath_ = path;
     }
     return result;
+}
+
+std::string SdlPlatform::filePath(const std::string& name) {
+    return FullFilePath(fileDirectory_, name);
 }
 
 }  // namespace velm

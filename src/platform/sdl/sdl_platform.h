@@ -26,8 +26,10 @@ namespace velm {
 class SdlPlatform final : public ShownPlatform {
 public:
     // The window, or nothing with `error` saying why (no display). `mute`
-    // opens no sound device.
-    static std::unique_ptr<SdlPlatform> Open(const WindowShape& shape, bool mute, std::string& error);
+    // opens no sound device. The application file goes into `fileDirectory`
+    // (a full path; "" for the current directory).
+    static std::unique_ptr<SdlPlatform> Open(const WindowShape& shape, bool mute,
+                                             const std::string& fileDirectory, std::string& error);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -68,6 +70,7 @@ public:
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string filePath(const std::string& name) override;
     std::string fileProblem() override { return fileProblem_; }
     double random() override { return random_.next(); }
 
@@ -113,6 +116,7 @@ private:
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
     bool displayLost_ = false;   // the X connection broke: nothing may touch the display
+    std::string fileDirectory_;  // where writeFile writes; "" for the current directory
     std::string savedPath_;      // the application file's full path, once written
     std::string unsavedPath_;    // the full path of the last one that could not be
     std::string fileProblem_;    // why not, in the system's words

@@ -50,7 +50,7 @@ void QueueTone(Speaker& speaker, int frequency, double durationTicks, std::int64
 }
 
 void RenderSpeaker(Speaker& speaker, std::span<float> out) {
-    constexpr float fade = 1.0f / kSpeakerRamp;
+    constexpr float fade = 1.0f / kSpeakerRampSamples;
     for (float& sample : out) {
         const std::int64_t p = speaker.position++;
         while (!speaker.queue.empty() && speaker.queue.front().end <= p) speaker.queue.pop_front();

@@ -12,7 +12,7 @@
 namespace velm {
 
 inline constexpr int kSampleRate = 48000;
-inline constexpr int kSpeakerRamp = 32;         // samples to fade in or out (0.7 ms)
+inline constexpr int kSpeakerRampSamples = 32;  // samples to fade in or out (0.7 ms)
 inline constexpr float kSpeakerVolume = 0.25f;  // of full scale
 
 struct ToneEvent {

@@ -336,6 +336,10 @@ FileResult WebPlatform::writeFile(const std::string& name, std::string_view cont
     return FileResult::Ok;
 }
 
+std::string WebPlatform::filePath(const std::string& name) {
+    return "/" + name;
+}
+
 }  // namespace velm
 
 // The page's way in: key presses, typed text and what tests read.

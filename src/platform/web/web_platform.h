@@ -60,6 +60,7 @@ public:
 
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
+    std::string filePath(const std::string& name) override;
     double random() override { return random_.next(); }
 
     // The canvas is `width` x `height` device pixels (the picture's 4:3 fit).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/key_script.h"
+#include "state/key_table.h"
 
 namespace velm {
 namespace {
@@ -164,17 +165,65 @@ TEST(KeySpelling, NamesKeysAsTheScriptDoes) {
     EXPECT_FALSE(SpellKey(ExtendedKey(59 + 1000)));
 }
 
-// Every key a machine gives: characters with any Shift and Ctrl, the
-// navigation and function keys with theirs, Shift+Tab.
+// Journals already written hold these tokens, and the page's tests type
+// them: each must keep reading as its key, with Shift where that makes it
+// another key. Pinned here apart from the key table, so that an entry lost
+// from the table shows.
+TEST(KeySpelling, TokensOfJournalsReadAsTheirKeys) {
+    const struct {
+        const char* token;
+        Key key;
+    } cases[] = {
+        {"Tab", CharKey(9)},
+        {"S-Tab", With(ExtendedKey(15), true, false)},
+        {"Enter", CharKey(13)},
+        {"Esc", CharKey(27)},
+        {"BS", CharKey(8)},
+        {"Del", ExtendedKey(83)},
+        {"Ins", ExtendedKey(82)},
+        {"Home", ExtendedKey(71)},
+        {"End", ExtendedKey(79)},
+        {"Left", ExtendedKey(75)},
+        {"Right", ExtendedKey(77)},
+        {"Up", ExtendedKey(72)},
+        {"Down", ExtendedKey(80)},
+        {"PgUp", ExtendedKey(73)},
+        {"PgDn", ExtendedKey(81)},
+        {"F1", ExtendedKey(59)},
+        {"F2", ExtendedKey(60)},
+        {"F3", ExtendedKey(61)},
+        {"F4", ExtendedKey(62)},
+        {"F5", ExtendedKey(63)},
+        {"F6", ExtendedKey(64)},
+        {"F7", ExtendedKey(65)},
+        {"F8", ExtendedKey(66)},
+        {"F9", ExtendedKey(67)},
+        {"F10", ExtendedKey(68)},
+        {"F11", ExtendedKey(133)},
+        {"F12", ExtendedKey(134)},
+        {"S-F1", With(ExtendedKey(84), true, false)},
+        {"S-F10", With(ExtendedKey(93), true, false)},
+        {"S-F11", With(ExtendedKey(133), true, false)},
+        {"S-Home", With(ExtendedKey(71), true, false)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.token), std::vector<Key>{c.key}) << c.token;
+        const auto spelling = SpellKey(c.key);
+        ASSERT_TRUE(spelling) << c.token;
+        EXPECT_EQ(TokenOf(*spelling), c.token);
+    }
+}
+
+// Every key a machine gives: characters with any Shift and Ctrl, and each
+// key of the table with its own. The machines' tests walk their events into
+// these.
 std::vector<Key> MachineKeys() {
     std::vector<Key> keys;
     for (const bool shift : {false, true})
         for (const bool ctrl : {false, true}) {
             for (int c = 1; c < 256; ++c) keys.push_back(With(CharKey(static_cast<char>(c)), shift, ctrl));
-            for (const int scan : {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134})
-                keys.push_back(With(ExtendedKey(scan), shift, ctrl));
-            for (int f = 1; f <= 10; ++f) keys.push_back(With(FunctionKey(f, shift), shift, ctrl));
-            keys.push_back(With(ExtendedKey(15), true, ctrl));
+            for (const NamedKey& named : kNamedKeys)
+                keys.push_back(With(Key{NamedKeyText(named, shift)}, shift, ctrl));
         }
     return keys;
 }

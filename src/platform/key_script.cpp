@@ -8,54 +8,11 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "state/key_table.h"
 
 namespace velm {
 
 namespace {
-
-// Named keys as the keyboard gives them, in the order a key's token is
-// looked for. A plain table: nothing to build at the start, and little for
-// the page to download.
-struct NamedKey {
-    const char* name;
-    char code = 0;      // the character, for a key that is not extended
-    int scan = 0;       // else its scan code
-    int shiftScan = 0;  // with Shift, when that makes it another key
-};
-constexpr NamedKey kNamedKeys[] = {
-    {"Tab", code::kTab, 0, scan::kShiftTab},
-    {"Enter", code::kEnter},
-    {"Esc", code::kEscape},
-    {"BS", code::kBackspace},
-    {"Del", 0, scan::kDelete},
-    {"Ins", 0, scan::kInsert},
-    {"Home", 0, scan::kHome},
-    {"End", 0, scan::kEnd},
-    {"Left", 0, scan::kLeft},
-    {"Right", 0, scan::kRight},
-    {"Up", 0, scan::kUp},
-    {"Down", 0, scan::kDown},
-    {"PgUp", 0, scan::kPageUp},
-    {"PgDn", 0, scan::kPageDown},
-    {"F1", 0, scan::kF1, scan::kShiftF1},
-    {"F2", 0, scan::kF1 + 1, scan::kShiftF1 + 1},
-    {"F3", 0, scan::kF1 + 2, scan::kShiftF1 + 2},
-    {"F4", 0, scan::kF1 + 3, scan::kShiftF1 + 3},
-    {"F5", 0, scan::kF1 + 4, scan::kShiftF1 + 4},
-    {"F6", 0, scan::kF1 + 5, scan::kShiftF1 + 5},
-    {"F7", 0, scan::kF1 + 6, scan::kShiftF1 + 6},
-    {"F8", 0, scan::kF1 + 7, scan::kShiftF1 + 7},
-    {"F9", 0, scan::kF1 + 8, scan::kShiftF1 + 8},
-    {"F10", 0, scan::kF1 + 9, scan::kShiftF1 + 9},
-    {"F11", 0, scan::kF11},
-    {"F12", 0, scan::kF12},
-};
-
-// What the named key types, with Shift or without.
-std::string NamedText(const NamedKey& named, bool shift) {
-    if (shift && named.shiftScan != 0) return ExtendedKey(named.shiftScan).text;
-    return named.scan != 0 ? ExtendedKey(named.scan).text : CharKey(named.code).text;
-}
 
 // "S-", "C-" prefixes in any order, then a named key or (with C-) a letter.
 std::optional<Key> ParseKeyToken(std::string_view token) {
@@ -69,9 +26,9 @@ std::optional<Key> ParseKeyToken(std::string_view token) {
         key = CharKey(code::CtrlLetter(token[0]));
     } else {
         const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
-                                        [&](const NamedKey& k) { return token == k.name; });
+                                        [&](const NamedKey& k) { return token == k.token; });
         if (named == std::end(kNamedKeys)) return std::nullopt;
-        key.text = NamedText(*named, shift);
+        key.text = NamedKeyText(*named, shift);
     }
     key.shift = shift;
     key.ctrl = ctrl;
@@ -89,7 +46,7 @@ const char* PrefixOf(bool shift, bool ctrl) {
 std::optional<std::string> KeyToken(const Key& key) {
     const std::string prefix = PrefixOf(key.shift, key.ctrl);
     for (const NamedKey& named : kNamedKeys)
-        if (NamedText(named, key.shift) == key.text) return prefix + named.name;
+        if (NamedKeyText(named, key.shift) == key.text) return prefix + std::string(named.token);
     if (key.ctrl && key.text.size() == 1 && key.text[0] >= 1 && key.text[0] <= 26)
         return prefix + static_cast<char>('a' + key.text[0] - 1);
     return std::nullopt;

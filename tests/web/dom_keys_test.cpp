@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "state/key_table.h"
+
 namespace velm {
 namespace {
 
@@ -127,6 +135,38 @@ TEST(DomKeys, InsertedTextTypesOneKeyPerCharacter) {
         }
         EXPECT_EQ(texts, c.keys) << c.name;
     }
+}
+
+// The browser's names of the table's keys, the characters of the keyboard's
+// main block and a few names that are no keys, on their own places and the
+// keypad's, with every modifier: each key the page returns has a token that
+// reads back as that very key (else the journal would drop it), and every
+// key of the table is among them.
+TEST(DomKeys, EveryKeyThePageGivesHasAToken) {
+    std::vector<std::string> names = {"F13", "Dead", "Shift", "Unidentified", "\xc3\xa9", "\xd1\x81"};
+    for (const NamedKey& named : kNamedKeys) names.emplace_back(named.dom);
+    for (char c = 32; c < 127; ++c) names.emplace_back(1, c);
+    std::vector<std::string> codes = {"", "Digit1", "NumpadEnter"};
+    for (const NamedKey& named : kNamedKeys) codes.emplace_back(named.domKeypad);
+    for (char c = 'A'; c <= 'Z'; ++c) codes.push_back(std::string("Key") + c);
+    std::set<std::pair<std::string, bool>> given;
+    for (const std::string& name : names)
+        for (const std::string& code : codes)
+            for (int mods = 0; mods < 8; ++mods) {
+                const DomKey key = KeyFromDom(Press(name, code, mods & 1, mods & 2, mods & 4));
+                if (!key.key) continue;
+                given.emplace(key.key->text, key.key->shift);
+                const auto spelling = SpellKey(*key.key);
+                ASSERT_TRUE(spelling) << name << " at " << code << " with modifiers " << mods;
+                const auto read = ParseKeyScript(TokenOf(*spelling));
+                ASSERT_TRUE(std::holds_alternative<KeyScript>(read)) << TokenOf(*spelling);
+                EXPECT_EQ(std::get<KeyScript>(read).events.at(0).keys, std::vector<Key>{*key.key})
+                    << TokenOf(*spelling);
+            }
+    for (const NamedKey& named : kNamedKeys)
+        for (const bool shift : {false, true})
+            EXPECT_TRUE(given.contains({NamedKeyText(named, shift), shift}))
+                << named.token << " shift " << shift;
 }
 
 }  // namespace

@@ -1,12 +1,25 @@
 // Types a key script of the headless driver (its keys and texts; no shots)
 // into the page, as a person at the keyboard would. Waits type nothing: a
 // journal's are skipped.
-const kNames = {
-  Tab: 'Tab', Enter: 'Enter', Esc: 'Escape', BS: 'Backspace', Del: 'Delete', Ins: 'Insert',
-  Home: 'Home', End: 'End', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
-  PgUp: 'PageUp', PgDn: 'PageDown',
-};
-for (let f = 1; f <= 12; ++f) kNames[`F${f}`] = `F${f}`;
+import {readFileSync} from 'node:fs';
+
+// The browser's name of each key of the key script, read from the program's
+// one key table (src/state/key_table.h), so that the page ships no copy.
+function readKeyTable() {
+  const source = readFileSync(new URL('../../src/state/key_table.h', import.meta.url), 'utf8');
+  const table = source.match(/kNamedKeys\[\] = \{\n([\s\S]*?)\n\};/);
+  if (!table) throw new Error('key_table.h: no kNamedKeys table');
+  const names = {};
+  // {"token", code, scan, shiftScan, "sdl", "sdlKeypad", "dom", "domKeypad"},
+  const row = /^\s*\{"(\w+)", [^"]*"[^"]*", "[^"]*", "([^"]*)", "[^"]*"\},$/;
+  for (const line of table[1].split('\n')) {
+    const m = line.match(row);
+    if (!m) throw new Error(`key_table.h: a row this helper cannot read: ${line}`);
+    names[m[1]] = m[2];
+  }
+  return names;
+}
+const kNames = readKeyTable();
 
 // Characters typed with Shift on a US keyboard.
 const kShifted = /[A-Z~!@#$%^&*()_+{}|:"<>?]/;

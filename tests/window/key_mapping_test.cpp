@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
+#include "platform/key_script.h"
+#include "state/key_table.h"
+
 namespace velm {
 namespace {
 
@@ -94,6 +100,41 @@ TEST(KeyMapping, AltEnterIsTheWindowsOwn) {
     EXPECT_TRUE(IsFullScreenToggle(Press(SDLK_KP_ENTER, KMOD_RALT)));
     EXPECT_FALSE(IsFullScreenToggle(Press(SDLK_RETURN)));
     EXPECT_FALSE(IsFullScreenToggle(Press(SDLK_a, KMOD_LALT)));
+}
+
+// Every key SDL has, with the modifiers that change what it gives: each key
+// the window returns has a token that reads back as that very key (else the
+// journal would drop it), and every key of the key table is among them,
+// which checks the table's SDL names against SDL's own.
+TEST(KeyMapping, EveryKeyTheWindowGivesHasAToken) {
+    std::vector<SDL_Keycode> syms;
+    for (SDL_Keycode c = 0; c < 0x500; ++c) syms.push_back(c);
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        syms.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(scancode)));
+    const std::uint16_t mods[] = {KMOD_NONE,
+                                  KMOD_LSHIFT,
+                                  KMOD_LCTRL,
+                                  KMOD_LSHIFT | KMOD_LCTRL,
+                                  KMOD_NUM,
+                                  KMOD_NUM | KMOD_LSHIFT,
+                                  KMOD_LCTRL | KMOD_RALT};
+    std::set<std::pair<std::string, bool>> given;
+    for (const SDL_Keycode sym : syms)
+        for (const std::uint16_t mod : mods) {
+            const auto key = KeyFromPress(Press(sym, mod));
+            if (!key) continue;
+            given.emplace(key->text, key->shift);
+            const auto spelling = SpellKey(*key);
+            ASSERT_TRUE(spelling) << SDL_GetKeyName(sym) << " with modifiers " << mod;
+            const auto read = ParseKeyScript(TokenOf(*spelling));
+            ASSERT_TRUE(std::holds_alternative<KeyScript>(read)) << TokenOf(*spelling);
+            EXPECT_EQ(std::get<KeyScript>(read).events.at(0).keys, std::vector<Key>{*key})
+                << TokenOf(*spelling);
+        }
+    for (const NamedKey& named : kNamedKeys)
+        for (const bool shift : {false, true})
+            EXPECT_TRUE(given.contains({NamedKeyText(named, shift), shift}))
+                << named.token << " shift " << shift;
 }
 
 }  // namespace

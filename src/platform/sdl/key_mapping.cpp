@@ -1,41 +1,38 @@
 #include "platform/sdl/key_mapping.h"
 
+#include <string>
+
 #include "platform/cp437.h"
 #include "platform/key_rules.h"
+#include "state/key_table.h"
 
 namespace velm {
 
 namespace {
 
-// Scan codes of the navigation keys, and of the keypad when Num Lock is off.
-std::optional<int> NavigationScan(SDL_Keycode key, bool numLock) {
-    switch (key) {
-        case SDLK_HOME: return scan::kHome;
-        case SDLK_UP: return scan::kUp;
-        case SDLK_PAGEUP: return scan::kPageUp;
-        case SDLK_LEFT: return scan::kLeft;
-        case SDLK_RIGHT: return scan::kRight;
-        case SDLK_END: return scan::kEnd;
-        case SDLK_DOWN: return scan::kDown;
-        case SDLK_PAGEDOWN: return scan::kPageDown;
-        case SDLK_INSERT: return scan::kInsert;
-        case SDLK_DELETE: return scan::kDelete;
-        default: break;
-    }
-    if (numLock) return std::nullopt;  // the keypad then types digits as text
-    switch (key) {
-        case SDLK_KP_7: return scan::kHome;
-        case SDLK_KP_8: return scan::kUp;
-        case SDLK_KP_9: return scan::kPageUp;
-        case SDLK_KP_4: return scan::kLeft;
-        case SDLK_KP_6: return scan::kRight;
-        case SDLK_KP_1: return scan::kEnd;
-        case SDLK_KP_2: return scan::kDown;
-        case SDLK_KP_3: return scan::kPageDown;
-        case SDLK_KP_0: return scan::kInsert;
-        case SDLK_KP_PERIOD: return scan::kDelete;
-        default: return std::nullopt;
-    }
+// Whether SDL gives `key` to the key it is named after. SDL names a key by
+// its scancode, and gives a key that types a character as that character
+// (SDLK_RETURN is '\r'): a scancode keycode named as such a key, or after
+// another scancode (Return2 is "Return" too), was never one of the table's.
+bool IsKeycodeOfItsName(SDL_Keycode key, const std::string& name) {
+    if (!(key & SDLK_SCANCODE_MASK)) return true;
+    if (SDL_GetScancodeFromName(name.c_str()) != static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK))
+        return false;
+    for (SDL_Keycode c = 1; c < 128; ++c)
+        if (name == SDL_GetKeyName(c)) return false;
+    return true;
+}
+
+// The named key of the table that SDL's key is: by its own name, or by the
+// keypad's when Num Lock leaves that key to it. SDL_GetKeyName names the
+// keys that type no character from a fixed table, whatever the layout.
+const NamedKey* NamedKeyOf(SDL_Keycode key, bool numLock) {
+    const std::string name = SDL_GetKeyName(key);  // a copy: SDL reuses its buffer
+    if (name.empty()) return nullptr;              // no key, or one SDL has no name for
+    for (const NamedKey& named : kNamedKeys)
+        if (name == named.sdl || (name == named.sdlKeypad && (named.code != 0 || !numLock)))
+            return IsKeycodeOfItsName(key, name) ? &named : nullptr;
+    return nullptr;
 }
 
 // Ctrl+letter by the layout's key, else by the key's place.
@@ -49,17 +46,7 @@ std::optional<Key> KeyOf(const SDL_Keysym& keysym, bool shift, bool ctrl) {
     const bool alt = keysym.mod & KMOD_ALT;
     // Shift turns Num Lock round on the keypad, as on the PC.
     const bool numLock = static_cast<bool>(keysym.mod & KMOD_NUM) != shift;
-    if (const auto scan = NavigationScan(keysym.sym, numLock)) return ExtendedKey(*scan);
-    if (keysym.sym >= SDLK_F1 && keysym.sym <= SDLK_F12)
-        return FunctionKey(1 + static_cast<int>(keysym.sym - SDLK_F1), shift);
-    switch (keysym.sym) {
-        case SDLK_ESCAPE: return CharKey(code::kEscape);
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return CharKey(code::kEnter);
-        case SDLK_BACKSPACE: return CharKey(code::kBackspace);
-        case SDLK_TAB: return shift ? ExtendedKey(scan::kShiftTab) : CharKey(code::kTab);
-        default: break;
-    }
+    if (const NamedKey* named = NamedKeyOf(keysym.sym, numLock)) return Key{NamedKeyText(*named, shift)};
     if (ctrl && !alt)
         if (const auto letter = CtrlLetter(keysym)) return CharKey(*letter);
     return std::nullopt;

@@ -1,71 +1,30 @@
 #include "platform/web/dom_keys.h"
 
-#include <array>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/key_rules.h"
+#include "state/key_table.h"
 
 namespace velm {
 
 namespace {
 
-using namespace std::string_view_literals;
-
-// Named keys and their scan codes; the keypad with Num Lock off names them too.
-constexpr std::array<std::pair<std::string_view, int>, 10> kNavigation{{
-    {"Home"sv, scan::kHome},
-    {"ArrowUp"sv, scan::kUp},
-    {"PageUp"sv, scan::kPageUp},
-    {"ArrowLeft"sv, scan::kLeft},
-    {"ArrowRight"sv, scan::kRight},
-    {"End"sv, scan::kEnd},
-    {"ArrowDown"sv, scan::kDown},
-    {"PageDown"sv, scan::kPageDown},
-    {"Insert"sv, scan::kInsert},
-    {"Delete"sv, scan::kDelete},
-}};
-
 // The keypad's places; with Num Lock on, Shift makes them the navigation keys
 // again, as on the PC (the browser then still names the digit).
-constexpr std::array<std::pair<std::string_view, int>, 10> kKeypad{{
-    {"Numpad7"sv, 71},
-    {"Numpad8"sv, 72},
-    {"Numpad9"sv, 73},
-    {"Numpad4"sv, 75},
-    {"Numpad6"sv, 77},
-    {"Numpad1"sv, 79},
-    {"Numpad2"sv, 80},
-    {"Numpad3"sv, 81},
-    {"Numpad0"sv, 82},
-    {"NumpadDecimal"sv, scan::kDelete},
-}};
-
 std::optional<Key> ShiftedKeypad(const DomKeyPress& press) {
     if (!press.shift || press.key.size() != 1) return std::nullopt;
     const char c = press.key[0];
     if ((c < '0' || c > '9') && c != '.' && c != ',') return std::nullopt;
-    for (const auto& [code, scan] : kKeypad)
-        if (code == press.code) return ExtendedKey(scan);
+    for (const NamedKey& named : kNamedKeys)
+        if (!named.domKeypad.empty() && named.domKeypad == press.code) return Key{NamedKeyText(named, false)};
     return std::nullopt;
 }
 
-std::optional<Key> NamedKey(std::string_view name, bool shift) {
-    for (const auto& [n, scan] : kNavigation)
-        if (n == name) return ExtendedKey(scan);
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        int f = 0;
-        for (const char c : name.substr(1)) {
-            if (c < '0' || c > '9') return std::nullopt;
-            f = f * 10 + (c - '0');
-        }
-        if (f < 1 || f > 12) return std::nullopt;
-        return FunctionKey(f, shift);
-    }
-    if (name == "Escape") return CharKey(code::kEscape);
-    if (name == "Enter") return CharKey(code::kEnter);
-    if (name == "Backspace") return CharKey(code::kBackspace);
-    if (name == "Tab") return shift ? ExtendedKey(scan::kShiftTab) : CharKey(code::kTab);
+// The table's keys by the browser's names; the keypad with Num Lock off names them too.
+std::optional<Key> NamedKeyOf(std::string_view name, bool shift) {
+    for (const NamedKey& named : kNamedKeys)
+        if (named.dom == name) return Key{NamedKeyText(named, shift)};
     return std::nullopt;
 }
 
@@ -95,7 +54,7 @@ bool IsEditingLetter(char letter) {
 
 DomKey KeyFromDom(const DomKeyPress& press) {
     DomKey result;
-    auto named = NamedKey(press.key, press.shift);
+    auto named = NamedKeyOf(press.key, press.shift);
     if (!named) named = ShiftedKeypad(press);
     if (IsFullScreenToggle(named, press.alt)) {
         result.fullScreen = result.claimed = true;

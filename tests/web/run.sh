@@ -12,7 +12,7 @@ fi
 # their time waiting on the program's clock in the page.
 status=0
 running=()
-for file in web_test touch_test page_test help_test journal_test; do
+for file in web_test touch_test page_test help_test journal_test tabs_test; do
   node "$here/$file.mjs" "$1" "$2" 2>&1 | sed -u "s|^|$file: |" &
   running+=($!)
 done

@@ -432,7 +432,7 @@
   function loseTab() {
     if (tabOwner !== 'own') return;
     Module.storeJournal && Module.storeJournal();
-    if (state !== 'running') return showOtherTab();
+    if (state === 'ready' || state === 'loading') return showOtherTab();  // still on its card
     tabOwner = 'lost';
     Module.journaling = false;
     journalProblem.textContent = 'Another tab has the application now: this one keeps no journal. ';

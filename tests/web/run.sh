@@ -12,11 +12,14 @@ fi
 # their time waiting on the program's clock in the page.
 status=0
 running=()
-for file in web_test touch_test page_test help_test journal_test tabs_test; do
+for file in web_test touch_test page_test help_test journal_test; do
   node "$here/$file.mjs" "$1" "$2" 2>&1 | sed -u "s|^|$file: |" &
   running+=($!)
 done
 for pid in "${running[@]}"; do
   wait "$pid" || status=1
 done
+# Two tabs at once, after the rest: a sixth browser beside them slows the
+# keys of journal_test's burst below what it must outrun.
+node "$here/tabs_test.mjs" "$1" "$2" 2>&1 | sed -u "s|^|tabs_test: |" || status=1
 exit "$status"

@@ -78,7 +78,7 @@
   // first key, click or tap, which go no further. One while the program still
   // loads starts it as soon as it is ready.
   function start(event) {
-    if (state !== 'ready' && state !== 'loading') return;
+    if (state !== 'ready' && state !== 'loading' || tabOwner === 'other') return;
     // Not on a modifier alone, nor on the browser's own shortcuts.
     if (event.type === 'keydown' &&
         (/^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock)$/.test(event.key) ||
@@ -177,6 +177,7 @@
   Module.canvas = canvas;
   Module.typing = typing;
   Module.onRuntimeInitialized = function() {
+    if (tabHolds(Module.onRuntimeInitialized)) return;
     setState('ready');
     card.removeAttribute('aria-disabled');
     if (startWanted) return run();
@@ -199,11 +200,13 @@
     helpShown = false;
     status.textContent = 'Your application file is ready. Press "' + download.textContent + '" to keep it.';
     offerSubmission(new File([blob], name, {type: blob.type}));
+    sayNow(name + ' is ready; the closing message plays.');
   };
   // The picture stands still until a key: the status line says what it waits for.
   var statusBeforeWait = '';
   Module.onWaitingForKey = function(waiting) {
     if (waiting) statusBeforeWait = status.textContent;
+    if (waiting) sayNow('Press a key.');
     status.textContent = waiting ? 'press a key' : statusBeforeWait;
   };
   Module.onEnded = function() {
@@ -212,6 +215,7 @@
     helpShown = false;
     typing.blur();  // the soft keyboard goes down over the last screen
     if (download.hidden) status.textContent = 'The program has ended. Reload the page to start again.';
+    sayNow('The program has ended. ' + (download.hidden ? '' : 'Download ' + download.download + '. ' + nextSteps()));
   };
 
   window.addEventListener('pointerdown', function(event) {
@@ -348,12 +352,35 @@
       return name + (d.ticked ? 'ticked.' : 'not ticked.') + (moved !== false ? ' Enter ticks or unticks it.' : '');
     }
     var rules = textRules(d);
-    // A box with rows: the last words before the caret.
-    var text = d.rows ? d.text.slice(0, d.selectionStart).slice(-60) : d.text;
+    // A box with rows: the words around the caret.
+    var text = d.rows ? wordsAround(d.text, d.selectionStart) : d.text;
     var selected = d.text.substr(d.selectionStart, d.selectionLength);
     return name + (text || 'empty') +
         (!selected ? '' : selected === d.text ? ', all selected' : ', selected: ' + selected.slice(0, 80)) +
         (moved ? '. ' + rules.charAt(0).toUpperCase() + rules.slice(1) + '.' : '');
+  }
+
+  // A box with rows, the essay: the whole words around the caret.
+  function wordsAround(text, at) {
+    var from = Math.max(0, at - 60), to = at + 30;
+    for (var n = 0; n < 20 && from > 0 && /\S/.test(text.charAt(from - 1)); ++n) --from;
+    for (n = 0; n < 20 && /\S/.test(text.charAt(to)); ++n) ++to;
+    return text.slice(from, to).replace(/\s+/g, ' ').trim();
+  }
+
+  // A form's first announcement begins with its number: the records give
+  // the forms no titles, and its first control's label follows.
+  var announcedForm = -1;
+  function formHeading(d) {
+    if (d.form === announcedForm) return '';
+    announcedForm = d.form;
+    return 'Form ' + d.form + ' of 4. ';
+  }
+
+  // After the forms: what happens now, at once.
+  function sayNow(text) {
+    clearTimeout(announceTimer);
+    announce.textContent = text;
   }
 
   // The help line's words are the program's, as the window's strip says them:
@@ -374,7 +401,7 @@
     focusMoved = focusMoved || d.control !== focused.control;
     focused = d;
     announceTimer = setTimeout(function() {
-      var text = said(focused, focusMoved);
+      var text = formHeading(focused) + said(focused, focusMoved);
       focusMoved = false;
       if (announce.textContent !== text) announce.textContent = text;
     }, 400);
@@ -388,6 +415,135 @@
       navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function() {});
     });
   }
+
+  // One tab owns the application, and it alone journals: the first holds a
+  // Web Lock while it is open. A later one says so on its card and may take
+  // the application over; the first then stores its journal a last time and
+  // stops. Without Web Locks the tabs ask each other through storage events:
+  // an owner answers a newcomer's "ask" with "here", and gives up on "take".
+  var otherTab = document.getElementById('other-tab');
+  var takeOver = document.getElementById('take-over');
+  var tabOwner = 'asking';  // then 'own', 'other' (another tab has it) or 'lost' (taken over while running)
+  var tabWaiting = null;  // the card's set-up, until this tab owns the application
+  var tabId = Math.random().toString(36).slice(2);
+  Module.journaling = false;
+
+  // True while this tab may not start: `then` runs once it owns the application.
+  function tabHolds(then) {
+    if (tabOwner === 'own') return false;
+    tabWaiting = then;
+    return true;
+  }
+
+  function ownTab() {
+    tabOwner = 'own';
+    Module.journaling = true;
+    otherTab.hidden = takeOver.hidden = true;
+    otherTab.textContent = '';
+    cardText.hidden = false;
+    if (state === 'other-tab') setState('loading');
+    var then = tabWaiting;
+    tabWaiting = null;
+    if (then) then();
+  }
+
+  function showOtherTab() {
+    tabOwner = 'other';
+    Module.journaling = false;
+    startWanted = false;
+    if (state === 'ready') tabWaiting = Module.onRuntimeInitialized;  // the card again on a take-over
+    setState('other-tab');
+    cardText.hidden = anew.hidden = true;
+    otherTab.textContent = 'this application is open in another tab';
+    otherTab.hidden = takeOver.hidden = false;
+    card.focus();  // not the button: a key meant to start takes nothing over
+  }
+
+  function loseTab() {
+    if (tabOwner !== 'own') return;
+    Module.storeJournal && Module.storeJournal();
+    if (state === 'ready' || state === 'loading') return showOtherTab();  // still on its card
+    tabOwner = 'lost';
+    Module.journaling = false;
+    journalProblem.textContent = 'Another tab has the application now: this one keeps no journal. ';
+    journalProblem.hidden = false;
+  }
+
+  // An item of the page's own beside the journal; null removes it.
+  function setItem(name, value) {
+    try {
+      if (value === null) localStorage.removeItem(name);
+      else localStorage.setItem(name, value);
+    } catch (e) {
+    }
+  }
+
+  function tellTabs(what) {
+    setItem('velmapp.tab', what + ' ' + tabId + ' ' + Date.now());
+  }
+
+  function holdLock(options) {
+    navigator.locks.request('velmapp.owner', options, function(lock) {
+      if (!lock) return showOtherTab();
+      ownTab();
+      return new Promise(function() {});  // held while the page lives
+    }).catch(loseTab);
+  }
+
+  if (navigator.locks) {
+    holdLock({ifAvailable: true});
+  } else {
+    window.addEventListener('storage', function(event) {
+      if (event.key !== 'velmapp.tab' || !event.newValue) return;
+      var what = event.newValue.split(' ')[0];
+      if (what === 'ask' && tabOwner === 'own') tellTabs('here');
+      if (what === 'here' && tabOwner === 'asking') showOtherTab();
+      if (what === 'take') loseTab();
+    });
+    tellTabs('ask');
+    setTimeout(function() {
+      if (tabOwner === 'asking') ownTab();
+    }, 300);
+  }
+  takeOver.addEventListener('click', function() {
+    if (navigator.locks) return holdLock({steal: true});
+    tellTabs('take');
+    ownTab();
+  });
+
+  // Mute, remembered in the storage; muted, the program makes no audio context.
+  var mute = document.getElementById('mute');
+  try {
+    Module.muted = localStorage.getItem('velmapp.muted') === '1';
+  } catch (e) {
+    Module.muted = false;
+  }
+  mute.setAttribute('aria-pressed', String(Module.muted));
+  mute.addEventListener('pointerdown', keepFocus);
+  mute.addEventListener('mousedown', keepFocus);
+  mute.addEventListener('click', function() {
+    var on = Module.muted = !Module.muted;
+    setItem('velmapp.muted', on ? '1' : null);
+    if (Module.setMuted) Module.setMuted(on);
+    mute.setAttribute('aria-pressed', String(on));
+  });
+
+  // Once a file is downloaded the status line says what is left to do: the
+  // zip of the application and the art, then sending it to the group.
+  function nextSteps(zipTaken) {
+    var to = ' by mail to ' + address.textContent;
+    if (zipTaken) return 'Now send ' + zipLink.download + to + ': that is your submission.';
+    if (zipFile) return 'Download ' + zipLink.download + ' and send it' + to + '.';
+    return 'Next, "add your art" (2 or more pieces) makes the zip to send' + to + '.';
+  }
+  download.addEventListener('click', function() {
+    helpShown = false;
+    status.textContent = download.download + ' is downloaded. ' + nextSteps(false);
+  });
+  zipLink.addEventListener('click', function() {
+    helpShown = false;
+    status.textContent = nextSteps(true);
+  });
 
   // Leaving the page would lose the answers typed so far, or the file not yet
   // downloaded: the browser asks first.

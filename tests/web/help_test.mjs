@@ -120,7 +120,7 @@ test('the live region says the control, its text and its selection once each cha
   assert.deepEqual(region, {live: 'polite', width: 1});
   await startToForm1(page);
   const steps = [
-    {keys: '', said: 'alias: empty. Up to 36 characters.'},
+    {keys: '', said: 'Form 1 of 4. alias: empty. Up to 36 characters.'},
     // Typed in one go: one announcement, of the whole word.
     {keys: '"zap"', said: 'alias: zap'},
     {keys: 'S-Left', said: 'alias: zap, selected: p'},

@@ -275,6 +275,11 @@ test('the submission: the zip holds the application file and the pieces byte for
                      {submission: true, zip: false, send: false, mailto: `mailto:${address}`, address, app: 'velm-ab.app',
                       status: undefined, href: undefined});
 
+    // The file alone is not the end: the line says what is left to send where.
+    const line = () => page.evaluate(() => document.getElementById('status-text').textContent);
+    await download('#download');
+    assert.equal(await line(), 'velm-ab.app is downloaded. Next, "add your art" (2 or more pieces) makes the zip ' +
+                               `to send by mail to ${address}.`);
     const picker = await page.$('#art');
     // A picker left empty changes nothing.
     await picker.uploadFile();
@@ -295,6 +300,7 @@ test('the submission: the zip holds the application file and the pieces byte for
                                        ['image (2).jpg', sha256(fs.readFileSync(second))],
                                        ['pièce.ans', sha256(fs.readFileSync(ansi))], ['empty', sha256('')]]);
     execFileSync('unzip', ['-tq', zip]);
+    assert.equal(await line(), `Now send velm-ab.zip by mail to ${address}: that is your submission.`);
     let now = await offer();
     assert.deepEqual([now.zip, now.send, now.status], ['velm-ab.zip', true, 'velm-ab.zip: the application and 4 pieces']);
     // Shared as the file downloaded, with the address for the mail.

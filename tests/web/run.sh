@@ -19,4 +19,7 @@ done
 for pid in "${running[@]}"; do
   wait "$pid" || status=1
 done
+# Two tabs at once, after the rest: a sixth browser beside them slows the
+# keys of journal_test's burst below what it must outrun.
+node "$here/tabs_test.mjs" "$1" "$2" 2>&1 | sed -u "s|^|tabs_test: |" || status=1
 exit "$status"

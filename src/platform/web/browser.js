@@ -31,6 +31,11 @@
 // known, else 0); Module.discardJournal() removes it (a new application, or
 // its file downloaded). The page itself takes up the journal an Escape
 // keeps (web_journal.h).
+// The page sets Module.muted (true: no audio context is made, and one made
+// is closed) before the start, and calls Module.setMuted(on) to change it;
+// it sets Module.journaling to false while another tab owns the application
+// (nothing is written to the storage then), after Module.storeJournal()
+// has stored what this tab holds.
 
 mergeInto(LibraryManager.library, {
   $VelmBrowser__postset: 'VelmBrowser.install();',
@@ -47,6 +52,7 @@ mergeInto(LibraryManager.library, {
     audioOffset: null,  // audio time less program time, in seconds
     toneEnd: 0,         // audio time at which the last queued tone ends
     idleTimer: null,
+    started: false,
     tones: [],
     focus: {kind: 'none'},
     focusJson: '',
@@ -91,6 +97,8 @@ mergeInto(LibraryManager.library, {
       Module['discardJournal'] = function() {
         Module['_velm_web_discard_journal']();
       };
+      Module['storeJournal'] = VelmBrowser.storeJournal;
+      Module['setMuted'] = VelmBrowser.setMuted;
       document.addEventListener('visibilitychange', VelmBrowser.visibilityChanged);
       // A hidden page may be discarded, a page left is gone: the journal is
       // stored first, with the keys still waiting for the program.
@@ -105,20 +113,38 @@ mergeInto(LibraryManager.library, {
     // Called from the user's first key press or click: the one moment a page
     // may start its sound.
     start: function() {
-      try {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (Context) {
-          VelmBrowser.audio = new Context({latencyHint: 'interactive'});
-          VelmBrowser.audio.resume();
-          VelmBrowser.rest();
-        }
-      } catch (e) {
-        VelmBrowser.audio = null;  // no sound; the program runs all the same
-      }
+      VelmBrowser.started = true;
+      VelmBrowser.sound();
       VelmBrowser.startMs = performance.now();
       VelmBrowser.hiddenMs = 0;
       VelmBrowser.hiddenSince = document.hidden ? VelmBrowser.startMs : null;
       callMain([]);
+    },
+
+    // The audio context, made in a gesture; none while muted.
+    sound: function() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context || Module['muted'] || VelmBrowser.audio || !VelmBrowser.started) return;
+      try {
+        VelmBrowser.audio = new Context({latencyHint: 'interactive'});
+        VelmBrowser.audio.resume();
+        VelmBrowser.rest();
+      } catch (e) {
+        VelmBrowser.audio = null;  // no sound; the program runs all the same
+      }
+    },
+
+    // Muted, the context goes, and the tones' times start anew with the next.
+    setMuted: function(on) {
+      Module['muted'] = on;
+      var audio = VelmBrowser.audio;
+      if (on && audio) {
+        clearTimeout(VelmBrowser.idleTimer);
+        audio.close();
+        VelmBrowser.audio = VelmBrowser.audioOffset = null;
+        VelmBrowser.toneEnd = 0;
+      }
+      VelmBrowser.sound();
     },
 
     // A running audio context costs its thread even when silent: it rests
@@ -354,6 +380,7 @@ mergeInto(LibraryManager.library, {
 
   velm_browser_storage_set__deps: ['$stringToNewUTF8'],
   velm_browser_storage_set: function(name, missingKeys, first, firstSize, second, secondSize) {
+    if (Module['journaling'] === false) return 0;  // another tab keeps the journal
     try {
       // The line web_journal.h reads as the incomplete mark.
       localStorage.setItem(UTF8ToString(name), (missingKeys < 0 ? '' : '# incomplete: ' + missingKeys + ' keys missing\n') +
@@ -365,6 +392,7 @@ mergeInto(LibraryManager.library, {
   },
 
   velm_browser_storage_copy: function(from, to, move) {
+    if (Module['journaling'] === false) return 1;
     try {
       var text = localStorage.getItem(UTF8ToString(from));
       if (move) {
@@ -379,6 +407,7 @@ mergeInto(LibraryManager.library, {
   },
 
   velm_browser_storage_remove: function(name) {
+    if (Module['journaling'] === false) return;
     try {
       localStorage.removeItem(UTF8ToString(name));
     } catch (e) {
@@ -386,7 +415,7 @@ mergeInto(LibraryManager.library, {
   },
 
   velm_browser_journal_problem: function(reason, keptKeys) {
-    if (Module['onJournalProblem'])
+    if (Module['onJournalProblem'] && Module['journaling'] !== false)
       Module['onJournalProblem'](reason ? {reason: UTF8ToString(reason), keptKeys: keptKeys} : null);
   },
 

@@ -37,13 +37,17 @@ std::string KeyList(const std::string& range) {
     for (const NamedKey& named : kNamedKeys) {
         if (IsFunctionKey(named.token)) {
             // A range says F1 to Fn, so the table must hold them all, in order.
-            EXPECT_EQ(named.token, "F" + std::to_string(++functionKeys));
+            // Appended, not "F" + ...: GCC 12 warns falsely at -O3.
+            std::string expected = "F";
+            expected += std::to_string(++functionKeys);
+            EXPECT_EQ(named.token, expected);
             (first.empty() ? first : last) = named.token;
             continue;
         }
         EXPECT_TRUE(first.empty()) << named.token
                                    << " after the function keys: the docs' range would hide it";
-        list += (list.empty() ? "" : " ") + std::string(named.token);
+        if (!list.empty()) list += ' ';
+        list += named.token;
     }
     return list + " " + first + range + last;
 }

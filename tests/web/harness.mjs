@@ -86,6 +86,16 @@ export async function launch({extraArgs = [], leaveOut = []} = {}) {
 // and when it started the program (startMs). `prepare` gets the new page
 // before it loads (to emulate a device); with `ready` false the page is
 // returned while it may still be loading.
+// Runs `body` with a browser of its own, closed whatever happens.
+export async function withBrowser(body) {
+  const browser = await launch();
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 export async function open(browser, url, setup = () => {}, arg = null, {prepare = null, ready = true} = {}) {
   const page = await browser.newPage();
   if (prepare) await prepare(page);

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, runDriverIn, serve, urlOf} from './harness.mjs';
+import {open, runDriverIn, serve, urlOf, withBrowser} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -52,15 +52,6 @@ function watchFor(pixels) {
         this.matched = frame.source.every((v, i) => v === expected[i]);
     },
   };
-}
-
-async function withBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
 }
 
 function pageErrors(page) {

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {launch, open, runDriverIn, serve, serveCompressed, urlOf} from './harness.mjs';
+import {open, runDriverIn, serve, serveCompressed, urlOf, withBrowser} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -40,15 +40,6 @@ async function withServer(dir, body) {
     await body(server);
   } finally {
     await server.stop();
-  }
-}
-
-async function withBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
   }
 }
 

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, serve, urlOf} from './harness.mjs';
+import {open, serve, urlOf, withBrowser} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 
 const webDir = path.resolve(process.argv[2]);
@@ -19,15 +19,6 @@ before(async () => {
   url = urlOf(server);
 });
 after(() => server.close());
-
-async function withBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
 
 const stored = (page) => page.evaluate((n) => localStorage.getItem(n), kJournal);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

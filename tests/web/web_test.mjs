@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, open, runDriverIn, serve, serveCompressed, state, urlOf} from './harness.mjs';
+import {open, runDriverIn, serve, serveCompressed, state, urlOf, withBrowser} from './harness.mjs';
 import {parseKeyScript, typeKeys} from './key_script.mjs';
 import {decodePng} from './png.mjs';
 
@@ -29,15 +29,6 @@ after(() => {
 // The headless driver in a directory of its own: its output, files and tones.
 function runDriver(name, keys, extra = []) {
   return runDriverIn(driver, scratch, name, keys, extra);
-}
-
-async function withBrowser(body) {
-  const browser = await launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
 }
 
 async function startProgram(page) {

@@ -56,6 +56,11 @@ struct HelpState {
     std::string refusal;  // "" when none stands
     std::int64_t refusalTick = 0;
     std::int16_t refusalControl = 0;
+    // The focused control's line, kept while the control and its tick stay,
+    // so that a pass without a change makes no sentence.
+    std::string line;
+    std::int16_t lineControl = -1;  // none made yet
+    std::int16_t lineTick = 0;
 };
 
 struct App {

@@ -181,17 +181,28 @@ std::string RefusalText(const ControlDescription& d, const KeyOutcome& o) {
 
 void TellFormHelp(App& app, const KeyOutcome& outcome) {
     HelpState& help = app.help;
-    const ControlDescription d = DescribeControl(app.forms, app.focusNumber);
     const std::int64_t now = app.platform.clock();
+    const ControlNumber n = app.focusNumber;
+    const bool check = n >= 1 && n <= ControlTotal(app.forms) && KindOf(app.forms, n) == kCheckBoxKind;
+    const std::int16_t tick =
+        check ? app.forms.checks[static_cast<std::size_t>(IndexInKind(app.forms, n))].value : 0;
     if (outcome.refusal != Refusal::None) {
-        help.refusal = RefusalText(d, outcome);
+        help.refusal = RefusalText(DescribeControl(app.forms, n), outcome);
         help.refusalTick = now;
-        help.refusalControl = app.focusNumber;
+        help.refusalControl = n;
     } else if (!help.refusal.empty() &&
-               (now - help.refusalTick >= kRefusalShownTicks || app.focusNumber != help.refusalControl)) {
+               (now - help.refusalTick >= kRefusalShownTicks || n != help.refusalControl)) {
         help.refusal.clear();
     }
-    ShowHelp(app, help.refusal.empty() ? HelpLine(d) : help.refusal);
+    if (!help.refusal.empty()) return ShowHelp(app, help.refusal);
+    // The line says the control and what it takes, and a check box's tick:
+    // made again only when one of them changed.
+    if (n != help.lineControl || tick != help.lineTick) {
+        help.line = HelpLine(DescribeControl(app.forms, n));
+        help.lineControl = n;
+        help.lineTick = tick;
+    }
+    ShowHelp(app, help.line);
 }
 
 }  // namespace velm

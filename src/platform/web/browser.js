@@ -331,24 +331,15 @@ mergeInto(LibraryManager.library, {
     if (Module['onFile']) Module['onFile'](UTF8ToString(name), blob);
   },
 
-  // The numbers in the order web/main_web.cpp gives them; the kinds and the
-  // buttons' functions by their numbers in forms/controls.h.
+  // The description as main_web.cpp writes it, by its members' names; the
+  // page is told only of a change.
   velm_browser_focus_description__deps: ['$VelmBrowser'],
-  velm_browser_focus_description: function(numbers, count, label, otherCharacters, text, caption) {
-    var d = {label: UTF8ToString(label), otherCharacters: UTF8ToString(otherCharacters),
-             text: UTF8ToString(text), caption: UTF8ToString(caption)};
-    ['kind', 'control', 'form', 'number', 'bounded', 'minValue', 'maxValue', 'anyCharacter', 'letters', 'digits',
-     'maxLength', 'rows', 'rowLength', 'rowsLocked', 'paragraphs', 'selectionStart', 'selectionLength', 'ticked',
-     'function'].slice(0, count).forEach(function(key, i) {
-      d[key] = HEAP32[(numbers >> 2) + i];
-    });
-    d.kind = ['none', 'text', 'button', 'check'][d.kind] || 'none';
-    d['function'] = ['', 'next', 'prev', 'quit'][d['function']] || '';
-    var json = JSON.stringify(d);
+  velm_browser_focus_description: function(json) {
+    json = UTF8ToString(json);
     if (json === VelmBrowser.focusJson) return;
     VelmBrowser.focusJson = json;
-    VelmBrowser.focus = d;
-    if (Module['onFocus']) Module['onFocus'](d);
+    VelmBrowser.focus = JSON.parse(json);
+    if (Module['onFocus']) Module['onFocus'](VelmBrowser.focus);
   },
 
   velm_browser_ended: function(exitCode) {

@@ -124,9 +124,14 @@ zipLink.addEventListener('click', function() {
   fileTaken();
   showMessage(nextSteps(true));
 });
+// Handed to the share sheet, the zip is as good as downloaded: the line says
+// where it goes, as after the download.
 send.addEventListener('click', function() {
   const to = address.textContent;
-  navigator.share({files: [zipFile], title: zipFile.name, text: 'send it to: ' + to}).then(fileTaken, function(error) {
+  navigator.share({files: [zipFile], title: zipFile.name, text: 'send it to: ' + to}).then(function() {
+    fileTaken();
+    showMessage(nextSteps(true));
+  }, function(error) {
     if (error.name !== 'AbortError') zipStatus.textContent = 'It could not be shared: send it to ' + to + ' by mail.';
   });
 });

@@ -71,10 +71,12 @@ preloads="$(printf '<link rel="modulepreload" href="%s">\\n' "${page_modules[@]:
 sed "s|^<!-- the modules page.js imports -->\$|${preloads%\\n}|" "$root/web/index.html" >"$out/index.html"
 for module in "${page_modules[@]}"; do cp "$root/web/$module" "$out"/; done
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
-# The scripts travel without their comments and long local names; the
-# program's own comes from emcc with its whitespace alone taken out.
-for script in velmapp.js zip_worker.js; do node "$root/tools/minify_js.cjs" "$out/$script"; done
+# The scripts travel without their comments and long local names (emcc takes
+# only the whitespace out of the program's own).
+node "$root/tools/minify_js.cjs" "$out/zip_worker.js"
+node "$root/tools/minify_js.cjs" --program "$out/velmapp.js"
 for module in "${page_modules[@]}"; do node "$root/tools/minify_js.cjs" --module "$out/$module"; done
+python3 "$root/tools/minify_css.py" "$out/style.css"
 # Its licence travels in the file.
 zip_lib="$npm_dir/node_modules/client-zip"
 { echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."

@@ -1,19 +1,20 @@
 // The browser side of the web machine: the canvas, the key events, the
-// speaker on WebAudio, the clock and the downloads. The page (web/page.js)
-// sets Module.canvas (and Module.typing, the editable element that holds the
-// focus on touch devices; key presses there count as on the canvas) before
-// the program loads, calls Module.start() from the user's first key or click,
-// gives the program keys with Module.pressKey(key, shift, ctrl) (a
-// KeyboardEvent.key) and Module.typeText(text), reads the current form with
-// Module.formState() (JSON text, null outside the program), and may set these
-// hooks:
+// speaker on WebAudio, the clock and the downloads. The page (web/page.js
+// and its modules) sets Module.canvas (and Module.typing, the editable
+// element that holds the focus on touch devices; key presses there count as
+// on the canvas) before the program loads, calls Module.start() from the
+// user's first key or click, gives the program keys with
+// Module.pressKey(key, shift, ctrl) (a KeyboardEvent.key) and
+// Module.typeText(text), reads the current form with Module.formState()
+// (JSON text, null outside the program), and may set these hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
 //   onHelp(text)         what the help beside the picture says now, as the window's
 //                        strip says it: the focused control, why a key was refused
 //   onFocus(description) the focused control changed, or its text: what it is and
-//                        takes (src/ui/control_description.h), kind "none" off the forms
+//                        takes (src/ui/control_description.h), kind "none" off the
+//                        forms; its members named as FocusJson in main_web.cpp writes them
 //   onFullScreen()       Alt+Enter was pressed
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),

@@ -3,21 +3,40 @@
 
 CMake runs the link through this (the target's CXX_LINKER_LAUNCHER):
 
-  web_link.py --asyncify SETTING=LIST... -- LINK COMMAND...
+  web_link.py --asyncify SETTING=LIST... [web_exceptions.py objects OPTIONS] -- LINK COMMAND...
 
 The link fails, and leaves no output behind to be taken for done, when
 Binaryen says that a pattern of an Asyncify list (the emcc SETTING, set from
-the cmake LIST) matches no function of the program. Binaryen matches the
-patterns against the program's functions as Asyncify sees them, after
-inlining: a renamed function, and one inlined everywhere, both match nothing.
+the cmake LIST) matches no function of the program, or when
+tools/web_exceptions.py finds a caught exception that can run through a file
+built without exceptions. Binaryen matches the patterns against the
+program's functions as Asyncify sees them, after inlining: a renamed
+function, and one inlined everywhere, both match nothing.
 """
 
 import os
 import re
+import shlex
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_exceptions  # noqa: E402
+
 UNMATCHED = re.compile(r"^warning: Asyncify (\w+)list contained a non-matching pattern: (.*) \(.*\)$")
+
+
+def LinkInputs(command):
+    """The objects and archives of a link command, its response files opened."""
+    inputs = []
+    for word in command[1:]:
+        if word.startswith("@"):
+            with open(word[1:], encoding="utf-8") as response:
+                inputs += LinkInputs(["", *shlex.split(response.read())])
+        elif word.endswith((".o", ".a")) and not word.startswith("-"):
+            inputs.append(word)
+    return inputs
 
 
 def Outputs(command):
@@ -62,6 +81,8 @@ def Checks(messages, settings, options, command):
                 file=sys.stderr,
             )
             failed = True
+    if options[:1] == ["objects"]:
+        failed = web_exceptions.Main([*options, "--", *LinkInputs(command)]) != 0 or failed
     return failed
 
 

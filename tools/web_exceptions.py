@@ -20,6 +20,9 @@ where it is caught. One that nothing catches ends the program either way.
       --library ARCHIVE    the system's C++ library: searched for the calls
                            it makes, while its own catches count for nothing
       --never-thrown TYPE  a type that is not thrown in the browser
+  web_exceptions.py sources cmake/web.cmake
+    the listed files must not hold a throw, try or catch themselves (the
+    compiler refuses them, without naming the list).
 
 Limits of the objects' check: calls through a pointer (virtual calls,
 std::function) are not followed: a function whose address is taken in code is
@@ -356,8 +359,69 @@ def CheckObjects(units, lists, never_thrown, cxxfilt):
     return report
 
 
+def Lists(cmake_file):
+    """The lists of files built without exceptions, as cmake/web.cmake sets them."""
+    with open(cmake_file, encoding="utf-8") as source:
+        text = re.sub(r"#[^\n]*", "", source.read())
+    lists = []
+    for call in re.finditer(r"set_source_files_properties\(\s*\$\{(\w+)\}[^)]*-fno-exceptions", text):
+        name = call.group(1)
+        match = re.search(r"\bset\(\s*" + name + r"\s+([^)]*)\)", text)
+        if match:
+            lists.append((name, match.group(1).split()))
+    return lists
+
+
+# A throw, try or catch in code: comments, strings and characters taken out first.
+CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+KEYWORD = re.compile(r"\b(throw|try|catch)\b")
+
+
+# A function's first line, as clang-format leaves it: at the start of a line, a
+# name and its parameters (a namespace's contents are not indented).
+DEFINITION = re.compile(r"^(?!namespace|struct|class|enum|union|using|template|return)[A-Za-z_][^;=\n]*\(", re.M)
+
+
+def Enclosing(code, position):
+    """The function that holds a place in the code, as ' in NAME(...)', when one is found."""
+    found = None
+    for found in DEFINITION.finditer(code, 0, position):
+        pass
+    if not found:
+        return ""
+    line = code[found.start() : code.find("\n", found.start())]
+    return " in " + line.rstrip(" {")
+
+
+def CheckSources(cmake_file):
+    root = os.path.dirname(os.path.dirname(os.path.abspath(cmake_file)))
+    lists = Lists(cmake_file)
+    if not lists:
+        return [f"{cmake_file}: no list of files set -fno-exceptions found (tools/web_exceptions.py reads them)"]
+    report = []
+    for list_name, files in lists:
+        for source in files:
+            path = os.path.join(root, "src", source + ".cpp")
+            if not os.path.exists(path):
+                report.append(f"{cmake_file}: {list_name} names {source}, but there is no src/{source}.cpp")
+                continue
+            with open(path, encoding="utf-8") as source_file:
+                text = source_file.read()
+            code = CODE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+            for match in KEYWORD.finditer(code):
+                line = code.count("\n", 0, match.start()) + 1
+                report.append(
+                    f"src/{source}.cpp:{line}: {match.group(1)}{Enclosing(code, match.start())} in a file built"
+                    f" without exceptions for the browser ({list_name} in {cmake_file}): keep it out, or take"
+                    f" {source} out of {list_name}"
+                )
+    return report
+
+
 def Main(arguments):
-    if arguments[:1] == ["objects"] and "--" in arguments:
+    if arguments[:1] == ["sources"] and len(arguments) == 2:
+        report = CheckSources(arguments[1])
+    elif arguments[:1] == ["objects"] and "--" in arguments:
         split = arguments.index("--")
         options, inputs = arguments[1:split], arguments[split + 1 :]
         tools = {"--objdump": "llvm-objdump", "--cxxfilt": "llvm-cxxfilt"}

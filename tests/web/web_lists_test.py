@@ -155,5 +155,34 @@ int main(int argc, char**) { emscripten_sleep(1); return Spare(argc); }
         self.assertEqual((status, left), (0, [True, True]), report)
 
 
+class Sources(unittest.TestCase):
+    def test_only_a_throw_in_code_is_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "cmake"))
+            os.makedirs(os.path.join(root, "src/ui"))
+            cmake_file = os.path.join(root, "cmake/web.cmake")
+            with open(cmake_file, "w", encoding="utf-8") as out:
+                out.write(
+                    "set(VELM_WEB_COLD ui/help # the help\n    ui/gone)\n"
+                    "set(VELM_WEB_HOT ui/other)\n"
+                    "set_source_files_properties(${VELM_WEB_COLD} PROPERTIES COMPILE_OPTIONS -fno-exceptions)\n"
+                )
+            with open(os.path.join(root, "src/ui/help.cpp"), "w", encoding="utf-8") as out:
+                out.write('// a throw in a comment\nconst char* s = "try";\nchar c = \'"\';\n'
+                          "/* catch\n */\nvoid F() {\n    throw 1;\n}\n")
+            report = web_exceptions.CheckSources(cmake_file)
+        self.assertEqual(len(report), 2, report)
+        self.assertIn(
+            "src/ui/help.cpp:7: throw in void F() in a file built without exceptions for the browser (VELM_WEB_COLD",
+            report[0],
+        )
+        self.assertIn("VELM_WEB_COLD names ui/gone, but there is no src/ui/gone.cpp", report[1])
+
+    def test_the_project_lists_are_found(self):
+        cmake_file = os.path.join(TOOLS, "..", "cmake", "web.cmake")
+        names = [name for name, _ in web_exceptions.Lists(cmake_file)]
+        self.assertEqual(sorted(names), ["VELM_WEB_COLD", "VELM_WEB_HOT"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,6 @@
 #include "platform/display_image.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/vga_font.h"
@@ -40,22 +41,42 @@ std::array<std::uint32_t, 256> PaletteWords(const DisplayPalette& palette) {
 }
 
 void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out) {
-    const auto colours = PaletteWords(palette);
+    GraphicsPixels(screen, PaletteWords(palette), out);
+}
+
+void GraphicsPixels(const ScreenBuffer& screen, const std::array<std::uint32_t, 256>& colours,
+                    std::span<std::uint32_t> out) {
     for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours[screen.bytes[i]];
 }
 
 void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vector<std::uint32_t>& changes) {
     changes.clear();
-    // Eight pixels at a time: a tick of rain changes a few hundred of 64,000.
     constexpr std::size_t kStep = sizeof(std::uint64_t);
-    for (std::size_t i = 0; i < kScreenBytes; i += kStep) {
-        std::uint64_t now, before;
-        std::memcpy(&now, screen.bytes.data() + i, kStep);
-        std::memcpy(&before, shown.bytes.data() + i, kStep);
-        if (now == before) continue;
-        for (std::size_t j = i; j < i + kStep; ++j)
-            if (screen.bytes[j] != shown.bytes[j]) changes.push_back(static_cast<std::uint32_t>(j));
-        std::memcpy(shown.bytes.data() + i, &now, kStep);
+    for (std::size_t row = 0; row < kScreenBytes; row += kScreenWidth) {
+        const std::uint8_t* now = screen.bytes.data() + row;
+        std::uint8_t* before = shown.bytes.data() + row;
+        if (std::memcmp(now, before, kScreenWidth) == 0) continue;
+        // Eight pixels at a time, and in a word that differs, each differing
+        // byte found from the lowest set bit of the difference.
+        for (std::size_t i = 0; i < kScreenWidth; i += kStep) {
+            std::uint64_t a, b;
+            std::memcpy(&a, now + i, kStep);
+            std::memcpy(&b, before + i, kStep);
+            std::uint64_t difference = a ^ b;
+            if (difference == 0) continue;
+            if constexpr (std::endian::native == std::endian::little) {
+                while (difference != 0) {
+                    const int bit = std::countr_zero(difference) & ~7;
+                    changes.push_back(
+                        static_cast<std::uint32_t>(row + i + static_cast<std::size_t>(bit / 8)));
+                    difference &= ~(std::uint64_t{0xFF} << bit);
+                }
+            } else {
+                for (std::size_t j = i; j < i + kStep; ++j)
+                    if (now[j] != before[j]) changes.push_back(static_cast<std::uint32_t>(row + j));
+            }
+            std::memcpy(before + i, &a, kStep);
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velm {
 
@@ -17,6 +20,31 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
     const std::uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w + 0x8000u) >> 8) & 0xFF00u;
     return rb | g | (a & 0xFF000000u);
+}
+
+// Mix of eight pixels each, four at a time where the processor has SSE2:
+// each channel widened to 16 bits, where a * (256 - w) + b * w + 128 fits.
+void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i first = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  second = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
+    };
+    for (int i = 0; i < 8; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                               mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
+    }
+#else
+    for (int i = 0; i < 8; ++i) out[i] = Mix(a[i], b[i], w);
+#endif
 }
 
 std::uint32_t Tap(const std::uint32_t* row, const ScaleTap& t) {
@@ -68,24 +96,34 @@ void AcrossPixel(PictureScaler& s, std::span<const std::uint32_t> source, int sx
 }
 
 // Redraws the output that source pixel (sx, sy) reaches, from the rows at
-// the output width, and marks its tiles.
+// the output width, and marks its tiles. Any output pixel of those rows is
+// its two rows' mix, so a reach of up to kBlock columns is redone as kBlock
+// of them, which compiles to a few moves without a loop's set-up.
 void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tilesAcross) {
+    constexpr int kBlock = 8;  // as MixEight takes
     const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
     const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
     const auto w = static_cast<std::size_t>(s.width);
-    const int n = cs.end - cs.begin;
-    const std::uint32_t* across = s.across.data() + cs.begin;
-    std::uint32_t* out = target.pixels + static_cast<std::size_t>(rs.begin) * target.pitch + cs.begin;
+    const int begin = std::min(cs.begin, std::max(0, s.width - kBlock));
+    const bool block = cs.end - begin <= kBlock && begin + kBlock <= s.width;
+    const int n = cs.end - begin;
+    const std::uint32_t* across = s.across.data() + begin;
+    std::uint32_t* out = target.pixels + static_cast<std::size_t>(rs.begin) * target.pitch + begin;
     for (int y = rs.begin; y < rs.end; ++y, out += target.pitch) {
         const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
         const std::uint32_t* a = across + static_cast<std::size_t>(ty.first) * w;
-        if (ty.weight == 0) {  // most rows: one source row alone
-            for (int x = 0; x < n; ++x) out[x] = a[x];
-            continue;
-        }
         const std::uint32_t* b = across + static_cast<std::size_t>(ty.second) * w;
-        for (int x = 0; x < n; ++x) out[x] = Mix(a[x], b[x], ty.weight);
+        if (block && ty.weight == 0) {  // most rows: one source row alone
+            std::memcpy(out, a, kBlock * 4);
+        } else if (block) {
+            MixEight(out, a, b, ty.weight);
+        } else if (ty.weight == 0) {
+            std::memcpy(out, a, static_cast<std::size_t>(n) * 4);
+        } else {
+            for (int x = 0; x < n; ++x) out[x] = Mix(a[x], b[x], ty.weight);
+        }
     }
+    // The block's further pixels are as they were: no tile of theirs changed.
     for (int ty = rs.begin / kTile; ty <= (rs.end - 1) / kTile; ++ty)
         for (int tx = cs.begin / kTile; tx <= (cs.end - 1) / kTile; ++tx)
             s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)] = 1;

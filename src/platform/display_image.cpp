@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/vga_font.h"
 
@@ -51,13 +54,27 @@ void GraphicsPixels(const ScreenBuffer& screen, const std::array<std::uint32_t, 
 
 void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vector<std::uint32_t>& changes) {
     changes.clear();
-    constexpr std::size_t kStep = sizeof(std::uint64_t);
     for (std::size_t row = 0; row < kScreenBytes; row += kScreenWidth) {
         const std::uint8_t* now = screen.bytes.data() + row;
         std::uint8_t* before = shown.bytes.data() + row;
         if (std::memcmp(now, before, kScreenWidth) == 0) continue;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time: a mask of those that differ, each taken
+        // from its lowest set bit.
+        for (std::size_t i = 0; i < kScreenWidth; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
+            auto differing = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+            if (differing == 0) continue;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(before + i), a);
+            for (; differing != 0; differing &= differing - 1)
+                changes.push_back(static_cast<std::uint32_t>(row + i) +
+                                  static_cast<std::uint32_t>(std::countr_zero(differing)));
+        }
+#else
         // Eight pixels at a time, and in a word that differs, each differing
         // byte found from the lowest set bit of the difference.
+        constexpr std::size_t kStep = sizeof(std::uint64_t);
         for (std::size_t i = 0; i < kScreenWidth; i += kStep) {
             std::uint64_t a, b;
             std::memcpy(&a, now + i, kStep);
@@ -77,6 +94,7 @@ void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vec
             }
             std::memcpy(before + i, &a, kStep);
         }
+#endif
     }
 }
 

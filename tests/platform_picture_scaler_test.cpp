@@ -167,11 +167,12 @@ TEST(PictureScaler, RedrawsJustWhatChangedAndTheSameAsAWholeRedraw) {
 // One pixel alone redraws just its reach: in the first and last columns and
 // rows, beside the output's right edge (where a block of columns is moved
 // left), and in every row of the source, so in every phase of the rows'
-// ratio, at the window's and full screen's sizes and a small one. Thirteen
+// ratio, at the window's and full screen's sizes, a small one and one so
+// small that some source pixels show nowhere. Thirteen
 // rows apart, no change reaches another's output.
 TEST(PictureScaler, RedrawsAPixelAloneAsAWholeRedrawWouldAtEveryPhase) {
-    for (const auto& [w, h] :
-         {std::pair{640, 480}, std::pair{560, 420}, std::pair{1440, 1080}, std::pair{330, 206}}) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{560, 420}, std::pair{1440, 1080},
+                               std::pair{330, 206}, std::pair{100, 75}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Scaled scaled(320, 200, w, h), whole(320, 200, w, h);
         std::vector<std::uint32_t> source(320 * 200);

@@ -148,6 +148,7 @@ void MixColumns(const PictureScaler& s, PictureTarget target, const std::uint32_
 void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tilesAcross) {
     const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
     const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
+    if (cs.begin == cs.end || rs.begin == rs.end) return;  // shrunk away: it shows nowhere
     const auto w = static_cast<std::size_t>(s.width);
     const int n = cs.end - cs.begin;
     const int block = n <= 4 ? 4 : 8;
@@ -169,13 +170,21 @@ void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tile
         MixColumns<8>(s, target, across, out, rs.begin, rs.end);
     }
     // The block's further pixels are as they were: no tile of theirs changed.
-    // (Unsigned: the division by a power of two is then a shift.)
-    const auto tile = static_cast<unsigned>(kTile);
+    // (Unsigned: the division by a power of two is then a shift.) A reach of
+    // up to a tile's width lies in one tile or two side by side.
+    const auto tile = static_cast<unsigned>(kTile), tilesRow = static_cast<unsigned>(tilesAcross);
+    const unsigned tx0 = static_cast<unsigned>(cs.begin) / tile,
+                   tx1 = static_cast<unsigned>(cs.end - 1) / tile;
+    std::uint8_t* tiles = s.tiles.data() + static_cast<unsigned>(rs.begin) / tile * tilesRow;
     for (auto ty = static_cast<unsigned>(rs.begin) / tile; ty <= static_cast<unsigned>(rs.end - 1) / tile;
-         ++ty)
-        for (auto tx = static_cast<unsigned>(cs.begin) / tile; tx <= static_cast<unsigned>(cs.end - 1) / tile;
-             ++tx)
-            s.tiles[ty * static_cast<unsigned>(tilesAcross) + tx] = 1;
+         ++ty, tiles += tilesRow) {
+        if (n <= kTile) {
+            tiles[tx0] = 1;
+            tiles[tx1] = 1;
+        } else {
+            std::memset(tiles + tx0, 1, tx1 - tx0 + 1);
+        }
+    }
 }
 
 // The marked tiles as rectangles along each row of tiles: runs joined

@@ -30,6 +30,13 @@ endmacro()
 foreach(folder data gfx forms state output ui app platform platform/null platform/headless platform/web)
   velm_folder(${folder})
 endforeach()
+# What the system does its own way, behind one header, in a file for POSIX
+# systems and one for Windows.
+if(WIN32)
+  list(FILTER PLATFORM_CPP EXCLUDE REGEX "_posix\\.cpp$")
+else()
+  list(FILTER PLATFORM_CPP EXCLUDE REGEX "_windows\\.cpp$")
+endif()
 # The programs' entries and their command line sit on top of every layer.
 list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z_]+|command_line)\\.cpp$")
 list(FILTER APP_HEADERS EXCLUDE REGEX "/command_line\\.h$")

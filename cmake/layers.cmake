@@ -38,7 +38,7 @@ else()
   list(FILTER PLATFORM_CPP EXCLUDE REGEX "_windows\\.cpp$")
 endif()
 # The programs' entries and their command line sit on top of every layer.
-list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z_]+|command_line)\\.cpp$")
+list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z0-9_]+|command_line)\\.cpp$")
 list(FILTER APP_HEADERS EXCLUDE REGEX "/command_line\\.h$")
 
 velm_layer(velm_data SOURCES ${DATA_CPP} ${GENERATED}/data_records.cpp ${GENERATED}/data/record_ids.h
@@ -69,7 +69,7 @@ velm_layer(velm_null SOURCES ${PLATFORM_NULL_CPP} HEADERS ${PLATFORM_NULL_HEADER
 # (cmake/web.cmake).
 list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/(dom_keys|web_journal)\\.cpp$")
 velm_layer(velm_web SOURCES ${PLATFORM_WEB_CPP} HEADERS ${PLATFORM_WEB_HEADERS} DEPENDS velm_platform)
-if(NOT EMSCRIPTEN)
+if(NOT EMSCRIPTEN AND NOT WIN32)
   velm_layer(velm_headless SOURCES ${PLATFORM_HEADLESS_CPP} HEADERS ${PLATFORM_HEADLESS_HEADERS}
              DEPENDS velm_platform)
   target_link_libraries(velm_headless PRIVATE PNG::PNG)

@@ -47,7 +47,8 @@ std::string ParseWindowSize(const std::string& text, velm::WindowShape& shape) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return wrong;
     const auto number = [](const std::string& digits, int& out) {
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         out = std::stoi(digits);
         return true;

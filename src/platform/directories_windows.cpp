@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 std::string DirectoryProblem(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return path + ": " + SystemErrorText(static_cast<int>(::GetLastError()));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return path + ": " + SystemErrorText(static_cast<int>(::GetLastError()));
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return path + ": not a directory";
     return "";
 }

@@ -13,8 +13,8 @@ namespace {
 constexpr int kTemporaryAttempts = 100;
 
 bool IsBadName(DWORD error) {
-    return error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME || error == ERROR_FILENAME_EXCED_RANGE ||
-           error == ERROR_DIRECTORY;
+    return error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
+           error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_DIRECTORY;
 }
 
 std::string InDirectory(const std::string& directory, const std::string& name) {
@@ -45,7 +45,8 @@ FileResult WriteFileAtomically(const std::string& directory, const std::string& 
     if (target != INVALID_FILE_ATTRIBUTES) {
         if (target & FILE_ATTRIBUTE_DIRECTORY) return Failed(ERROR_DIRECTORY, FileResult::BadName, error);
         // A file the user may not write is not replaced behind their back.
-        if (target & FILE_ATTRIBUTE_READONLY) return Failed(ERROR_ACCESS_DENIED, FileResult::OpenFailed, error);
+        if (target & FILE_ATTRIBUTE_READONLY)
+            return Failed(ERROR_ACCESS_DENIED, FileResult::OpenFailed, error);
     } else if (IsBadName(::GetLastError())) {
         return Failed(::GetLastError(), FileResult::BadName, error);
     }

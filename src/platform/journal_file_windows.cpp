@@ -106,7 +106,8 @@ std::string SystemErrorText(int error) {
     std::string out = length > 0 ? Narrow(std::wstring_view(text, length)) : "";
     if (text) ::LocalFree(text);
     // "The system cannot find the file specified.\r\n": the words alone, as strerror gives them.
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     return out.empty() ? "error " + std::to_string(error) : out;
 }
@@ -193,7 +194,8 @@ int LockFile(FileHandle file) {
     OVERLAPPED beyond{};
     beyond.Offset = 0xFFFFFFFE;
     beyond.OffsetHigh = 0x7FFFFFFF;
-    if (::LockFileEx(Win(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond)) return 0;
+    if (::LockFileEx(Win(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond))
+        return 0;
     const int error = LastError();
     return error == ERROR_IO_PENDING ? kErrorLockedOut : error;
 }
@@ -203,10 +205,10 @@ bool StillAt(FileHandle file, const std::string& path) {
                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION open{}, atPath{};
-    const bool same = ::GetFileInformationByHandle(Win(file), &open) &&
-                      ::GetFileInformationByHandle(named, &atPath) &&
-                      open.dwVolumeSerialNumber == atPath.dwVolumeSerialNumber &&
-                      open.nFileIndexHigh == atPath.nFileIndexHigh && open.nFileIndexLow == atPath.nFileIndexLow;
+    const bool same =
+        ::GetFileInformationByHandle(Win(file), &open) && ::GetFileInformationByHandle(named, &atPath) &&
+        open.dwVolumeSerialNumber == atPath.dwVolumeSerialNumber &&
+        open.nFileIndexHigh == atPath.nFileIndexHigh && open.nFileIndexLow == atPath.nFileIndexLow;
     ::CloseHandle(named);
     return same;
 }
@@ -243,8 +245,9 @@ int SyncFile(FileHandle file) {
 
 int TruncateFile(FileHandle file) {
     LARGE_INTEGER start{};
-    return ::SetFilePointerEx(Win(file), start, nullptr, FILE_BEGIN) && ::SetEndOfFile(Win(file)) ? 0
-                                                                                                    : LastError();
+    return ::SetFilePointerEx(Win(file), start, nullptr, FILE_BEGIN) && ::SetEndOfFile(Win(file))
+               ? 0
+               : LastError();
 }
 
 void CloseFile(FileHandle file) {
@@ -258,7 +261,8 @@ int RemoveFile(const std::string& path) {
 }
 
 int RenameOver(const std::string& from, const std::string& to) {
-    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : LastError();
 }

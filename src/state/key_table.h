@@ -23,7 +23,7 @@ struct NamedKey {
     // the grey key's and the keypad's alike; the keypad's lacks the extended
     // bit, and is this key only where `sdlKeypad` says so.
     int windows = 0;
-    std::string_view sdl;    // SDL_GetKeyName of the window's key
+    std::string_view sdl;  // SDL_GetKeyName of the window's key
     // SDL's name of the keypad key that is this one: a character key (Enter)
     // always, the others while Num Lock is off (else the keypad types digits).
     std::string_view sdlKeypad;

@@ -11,8 +11,8 @@
 namespace velm {
 
 struct KeyPress {
-    int scan = 0;           // lParam bits 16..23
-    bool extended = false;  // lParam bit 24: the grey keys, the keypad's Enter
+    int scan = 0;            // lParam bits 16..23
+    bool extended = false;   // lParam bit 24: the grey keys, the keypad's Enter
     char32_t character = 0;  // what the key types without Shift or Ctrl in the layout (MapVirtualKey)
     bool shift = false;
     bool ctrl = false;

@@ -34,7 +34,8 @@ void DefaultWindowSize(bool help, int& width, int& height) {
 }
 
 void Layout(Win32Display& display) {
-    display.layout = LayOutWindow(display.outputWidth, display.outputHeight, display.help, display.fullScreen);
+    display.layout =
+        LayOutWindow(display.outputWidth, display.outputHeight, display.help, display.fullScreen);
     const PictureRect& strip = display.layout.strip;
     display.stripPixels.assign(static_cast<std::size_t>(strip.width * strip.height), 0);
     if (strip.width > 0) DrawHelpStrip(display.layout, display.helpText, display.stripPixels);
@@ -109,11 +110,6 @@ bool OpenDisplay(Win32Display& display, const wchar_t* title, const WindowShape&
     return true;
 }
 
-void CloseDisplay(Win32Display& display) {
-    if (display.window) ::DestroyWindow(display.window);
-    display.window = nullptr;
-}
-
 void SetTitle(const Win32Display& display, const std::string& utf8) {
     ::SetWindowTextW(display.window, Widen(utf8).c_str());
 }
@@ -174,7 +170,8 @@ std::optional<PicturePoint> PicturePointAt(const Win32Display& display, int x, i
 void ShowPicture(Win32Display& display, const ShownDisplay& shown, bool whole, HDC given) {
     RECT client{};
     ::GetClientRect(display.window, &client);
-    if (client.right != display.outputWidth || client.bottom != display.outputHeight || display.layout.picture.width == 0) {
+    if (client.right != display.outputWidth || client.bottom != display.outputHeight ||
+        display.layout.picture.width == 0) {
         Resized(display, client.right, client.bottom);
         whole = true;
     }

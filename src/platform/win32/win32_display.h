@@ -30,7 +30,7 @@ struct Win32Display {
     bool help = true;  // the strip is shown where there is room
     std::string helpText;
     std::vector<std::uint32_t> stripPixels;  // the strip as drawn, layout.strip's size
-    WINDOWPLACEMENT windowed{};  // where the window was before full screen
+    WINDOWPLACEMENT windowed{};              // where the window was before full screen
     bool pointerHidden = false;
 };
 
@@ -51,7 +51,6 @@ inline constexpr int kMinWindowHeight = 240;
 // `procedure` with `user` kept in the window. False, with `error`, when it cannot.
 bool OpenDisplay(Win32Display& display, const wchar_t* title, const WindowShape& shape, WNDPROC procedure,
                  void* user, std::string& error);
-void CloseDisplay(Win32Display& display);
 void SetTitle(const Win32Display& display, const std::string& utf8);
 void ToggleFullScreen(Win32Display& display);
 void ShowPointer(Win32Display& display);

@@ -91,7 +91,8 @@ std::unique_ptr<Win32Platform> Win32Platform::Open(const WindowShape& shape, boo
 Win32Platform::~Win32Platform() {
     CloseJournal(journal_);
     CloseSpeaker(speaker_);
-    CloseDisplay(display_);
+    // The window goes with the process: destroying it first would wait on
+    // the window manager (Wine waits up to 2 s for one that never answers).
     if (timer_) ::CloseHandle(timer_);
 }
 
@@ -188,7 +189,8 @@ LRESULT Win32Platform::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CHAR: {
             const auto c = static_cast<char32_t>(w);
             if (c >= 0xD800 && c <= 0xDFFF) return 0;  // half a pair: nothing code page 437 has
-            if (const auto key = KeyFromCharacter(c, ::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0))
+            if (const auto key =
+                    KeyFromCharacter(c, ::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0))
                 pushKey(*key, repeating_);
             return 0;
         }

@@ -50,8 +50,8 @@ void OpenSpeaker(Win32Speaker& s) {
     format.nBlockAlign = 2;
     format.nAvgBytesPerSec = kSampleRate * 2;
     s.done = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    const MMRESULT result =
-        ::waveOutOpen(&s.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(s.done), 0, CALLBACK_EVENT);
+    const MMRESULT result = ::waveOutOpen(&s.device, WAVE_MAPPER, &format,
+                                          reinterpret_cast<DWORD_PTR>(s.done), 0, CALLBACK_EVENT);
     if (result != MMSYSERR_NOERROR) {
         std::fprintf(stderr, "velmapp: no sound (%s); running silently\n", WaveError(result).c_str());
         s.device = nullptr;
@@ -95,9 +95,9 @@ void PlayTone(Win32Speaker& s, int frequency, double durationTicks) {
     // queued buffers later, when the device plays what is rendered next.
     std::int64_t at = 0;
     if (s.renderedTime != std::chrono::steady_clock::time_point{}) {
-        const auto since =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - s.renderedTime)
-                .count();
+        const auto since = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - s.renderedTime)
+                               .count();
         at = s.renderedPosition + kWaveBufferSamples +
              std::min<std::int64_t>(since * kSampleRate / 1000000, 2 * kWaveBufferSamples);
     }

@@ -1,5 +1,3 @@
-#include "platform/directories.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/directories.h"
 
 namespace velm {
 

@@ -19,9 +19,11 @@ cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -DCMAKE_BUILD_TYPE=Release -DVELM_TESTS=ON -DVELM_BENCHMARKS=ON \
     -DVELM_WINDOWS_EXE="$PWD/build/windows/velmapp.exe" >/dev/null
 cmake --build build/optimised -j "$(nproc)"
-# The web edition, built as tools/web.sh builds it, and the Windows edition as
-# tools/windows.sh builds it; the optimised build's Wine tests run it.
+# The web edition, built as tools/web.sh builds it; its link holds cmake/web.cmake's
+# lists to the program, and these tests hold those checks to small programs.
 bash tools/web.sh --build-only
+python3 tests/web/web_lists_test.py
+# The Windows edition, as tools/windows.sh builds it; the optimised build's Wine tests run it.
 bash tools/windows.sh
 wait "$prefix"
 

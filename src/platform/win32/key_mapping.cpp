@@ -30,7 +30,7 @@ char PlaceLetter(int scan) {
     constexpr int kFirst[] = {0x10, 0x1E, 0x2C};
     for (int row = 0; row < 3; ++row) {
         const int at = scan - kFirst[row];
-        if (at >= 0 && kRows[row][at] != '\0' && at < static_cast<int>(sizeof kRows[row]) - 1)
+        if (at >= 0 && at < static_cast<int>(sizeof kRows[row]) - 1 && kRows[row][at] != '\0')
             return kRows[row][at];
     }
     return 0;

@@ -26,9 +26,19 @@ std::string ErrorText(int error) {
     return SystemErrorText(error);
 }
 
-fs::path DirectoryOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    return parent.empty() ? fs::path(".") : parent;
+// Paths are UTF-8 on every system: as such, not in Windows' code page.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const fs::path parent = PathOf(path).parent_path();
+    return parent.empty() ? "." : TextOf(parent);
 }
 
 bool WriteAndSync(FileHandle fd, std::string bytes, int& error) {
@@ -257,7 +267,7 @@ std::string DefaultJournalPath() {
 }
 
 std::string JournalDirectoryProblem(const std::string& path) {
-    const std::string dir = DirectoryOf(path).string();
+    const std::string dir = DirectoryOf(path);
     return JournalFolderProblem(dir, MakePrivateDirectories(dir));
 }
 
@@ -374,7 +384,7 @@ void KeepJournal(Journal& j) {
 }
 
 std::string GivenUpPath(const std::string& path) {
-    return fs::path(path).replace_filename(kGivenUpName).string();
+    return TextOf(PathOf(path).replace_filename(kGivenUpName));
 }
 
 void RemoveJournal(Journal& j) {

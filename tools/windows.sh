@@ -13,14 +13,22 @@ cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_
 cmake --build "$out" --target velmapp -j "$(nproc)" >&2
 version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip="$out/velmapp-$version-win64.zip"
-python3 - "$zip" "$out/velmapp.exe" README.md LICENSE <<'PY'
-import sys, zipfile
-out, exe, readme, licence = sys.argv[1:]
+python3 - "$zip" "$out" README.md LICENSE <<'PY'
+import os, sys, zipfile
+out, build, readme, licence = sys.argv[1:]
 def crlf(path):
     return open(path, "rb").read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+texts = {"README.txt": crlf(readme), "LICENSE.txt": crlf(licence)}
+for name, text in texts.items():  # for the installer too
+    open(os.path.join(build, name), "wb").write(text)
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-    z.write(exe, "velmapp.exe")
-    z.writestr("README.txt", crlf(readme))
-    z.writestr("LICENSE.txt", crlf(licence))
+    z.write(os.path.join(build, "velmapp.exe"), "velmapp.exe")
+    for name, text in texts.items():
+        z.writestr(name, text)
 PY
 echo "$zip" >&2
+# The installer, where Debian's nsis is installed: it is optional.
+if command -v makensis >/dev/null; then
+  makensis -V2 -DVERSION="$version" -DBUILD="$PWD/$out" dist/velmapp.nsi >&2
+  echo "$out/velmapp-$version-win64-setup.exe" >&2
+fi

@@ -31,7 +31,7 @@ wait "$prefix"
 # headless Chromium against the driver from the start, and once each build's other tests
 # have run, the window tests labelled "waits" of both builds (cmake/window.cmake), each
 # running the program under an X server of its own, the Wine tests among the optimised
-# build's (tests/CMakeLists.txt: they take turns on one wineserver). Last, alone, the window test labelled
+# build's (tests/CMakeLists.txt). Last, alone, the window test labelled
 # "measures", which takes the window's CPU. A failure stops the command once all of these
 # have run.
 failed=0

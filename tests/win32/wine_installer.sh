@@ -7,10 +7,10 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(ls "$(dirname "$(realpath "$1")")"/velmapp-*-win64-setup.exe 2>/dev/null | head -n1)
 [ -n "$setup" ] || { echo "no installer: skipped"; exit 77; }
-bash "$here/make_prefix.sh" "$3"
-export WINEPREFIX=$3 WINEDEBUG=-all
+source "$here/wine_session.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$dir"' EXIT
+use_prefix "$3"
 target=$(winepath -w "$dir/programs")
 menu="$(winepath -u 'C:\users')/$(whoami)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/velmapp.lnk"
 wine "$setup" /S "/D=$target"

@@ -18,11 +18,14 @@ rm -rf "$local_data/velmapp"
 start first
 # Form 1's keys and the way to form 2: the alias, a copy, the initials, the name.
 python3 "$wine_here/type_keys.py" "$keys" --first 12
+# The journal holds the keys so far once the name's are in; a text may be
+# cut between two writes ("john d" "oe").
+holds_name() { tr -d '" \n' <"$journal" 2>/dev/null | grep -q johndoe; }
 for _ in $(seq 300); do  # the intro first, then a key a tick
-    grep -q '"john doe"' "$journal" 2>/dev/null && break
+    holds_name && break
     sleep 0.1
 done
-grep -q '"john doe"' "$journal" || { echo "journal: $(cat "$journal" 2>&1)"; exit 1; }
+holds_name || { echo "journal: $(cat "$journal" 2>&1)"; exit 1; }
 
 # A second copy, meanwhile: it runs, keeping no journal.
 mkdir -p "$dir/second"
@@ -37,7 +40,7 @@ wait "$second" || true
 kill -KILL "$pid"
 wait "$pid" || true
 pid=
-grep -q '"john doe"' "$journal" || { echo "the kill lost the journal: $(cat "$journal")"; exit 1; }
+holds_name || { echo "the kill lost the journal: $(cat "$journal")"; exit 1; }
 
 start again
 wait_for_line "$dir/again.err" 20 "velmapp: resumed an unfinished application from $(windows_path "$journal")" ||

@@ -10,14 +10,29 @@ begin_wine_test() {
     exe=$(realpath "$1")
     driver=$(realpath "$2")
     command -v wine >/dev/null || { echo "wine is missing: run tools/setup.sh"; exit 1; }
-    bash "$wine_here/make_prefix.sh" "$3"
-    export WINEPREFIX=$3 WINEDEBUG=-all
+    dir=$(mktemp -d)
+    trap 'stop_wine; stop_x; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
+    use_prefix "$3"
     # No sound card: Wine's drivers would print their own lines; without
     # them waveOut has no device, and the program says so once.
     export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,mscoree,mshtml,winemenubuilder.exe=d"
-    dir=$(mktemp -d)
-    trap 'stop_wine; stop_x; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
     start_x "$dir"
+}
+
+# A prefix of this test's own, $dir/prefix, from the one made once: every
+# Wine process of a prefix shares its wineserver, which gives the keys to
+# one foreground window at a time, so tests side by side need one each. The
+# files are links to the made prefix's, but the registry, which the
+# wineserver writes, and the user's folder, where the journal goes.
+use_prefix() {
+    bash "$wine_here/make_prefix.sh" "$1"
+    cp -al "$1" "$dir/prefix"
+    for file in "$1"/*.reg; do
+        cp --remove-destination "$file" "$dir/prefix/"
+    done
+    rm -rf "$dir/prefix/drive_c/users"
+    cp -a "$1/drive_c/users" "$dir/prefix/drive_c/users"
+    export WINEPREFIX=$dir/prefix WINEDEBUG=-all
 }
 
 # start NAME [OPTION...]: the exe in $dir/NAME, its output in $dir/NAME.out
@@ -74,6 +89,7 @@ wait_for_end() {
 stop_wine() {
     if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
     pid=
+    wineserver -k 2>/dev/null || true
 }
 
 # The driver's run of SCRIPT in $dir/NAME: the file the exe must match.

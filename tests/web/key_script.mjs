@@ -10,7 +10,7 @@ function readKeyTable() {
   const table = source.match(/kNamedKeys\[\] = \{\n([\s\S]*?)\n\};/);
   if (!table) throw new Error('key_table.h: no kNamedKeys table');
   const names = {};
-  // {"token", code, scan, shiftScan, "sdl", "sdlKeypad", "dom", "domKeypad"},
+  // {"token", code, scan, shiftScan, windows, "sdl", "sdlKeypad", "dom", "domKeypad"},
   const row = /^\s*\{"(\w+)", [^"]*"[^"]*", "[^"]*", "([^"]*)", "[^"]*"\},$/;
   for (const line of table[1].split('\n')) {
     const m = line.match(row);

@@ -53,9 +53,9 @@ set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/velmapp)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/dist/copyright
               ${GENERATED}/doc/changelog.gz
         DESTINATION ${DOC_DIR})
-# The README's pictures, where its links point.
-file(GLOB DOC_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
-install(FILES ${DOC_PICTURES} DESTINATION ${DOC_DIR}/docs)
+# The README's pictures and the pages it refers to, where its links point.
+file(GLOB DOC_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${DOC_FILES} DESTINATION ${DOC_DIR}/docs)
 # What `cmake --install` put under its prefix, for removing it again (README,
 # "Uninstalling"): cpack installs into a staging tree of its own and rewrites
 # install_manifest.txt with the package's paths, so this list stands apart.

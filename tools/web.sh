@@ -40,7 +40,7 @@ if ! cmp -s "$root/web/package-lock.json" "$npm_dir/node_modules/.velm-lock.json
 fi
 
 # Every file of the page beside it as gzip -9 and brotli -q 11, where that is
-# smaller, for a server to send to browsers that take it (README: serving).
+# smaller, for a server to send to browsers that take it (docs/web.md, docs/serving.md).
 compress_page() {
   local file
   find "$1" -type f ! -name '*.gz' ! -name '*.br' -print0 | while IFS= read -r -d '' file; do

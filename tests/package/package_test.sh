@@ -30,6 +30,7 @@ dpkg-deb -c "$dir/$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$dir/files"
   echo ./usr/share/applications/velmapp.desktop
   printf './usr/share/doc/velmapp/%s\n' LICENSE README.md changelog.gz copyright
   printf './usr/share/doc/velmapp/docs/%s.png\n' closing essay final form1 intro
+  printf './usr/share/doc/velmapp/docs/%s.md\n' serving web
   for size in 16 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x$size/apps/velmapp.png"; done
   printf './usr/share/man/man1/%s.1.gz\n' velmapp velmapp-headless
 } | sort >"$dir/expected"

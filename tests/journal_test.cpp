@@ -126,6 +126,14 @@ TEST_F(JournalRun, AResumeStandsWhereTheRunStood) {
     }
 }
 
+// The driver's `to NAME` reaches the journal as the Tabs it pressed: a resume
+// replays the keys the forms got, whatever names mean then.
+TEST_F(JournalRun, KeepsTheTabsOfAMove) {
+    const Session run("\"neo\" to text3 \"x\" S-to text2 \"y\"", journal());
+    ASSERT_TRUE(run.stopped);
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"neo\" Tab Tab \"x\" S-Tab \"y\"\n");
+}
+
 // A journal keeps the waits a view needed: without them the essay's window
 // stands elsewhere.
 TEST_F(JournalRun, KeepsThePassesAViewNeeded) {

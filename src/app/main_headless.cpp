@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kStopped = 124;
-
 // The whole key script; "" when it was read, else why not.
 std::string ReadScript(const std::string& path, std::string& out) {
     const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -109,6 +107,11 @@ int main(int argc, char** argv) {
             return velm::kUsageError;
         }
         options.script = std::get<velm::KeyScript>(std::move(parsed));
+        if (const auto unknown = velm::UnknownControl(options.script)) {
+            std::cerr << "velmapp-headless: " << keysPath << ":" << unknown->line << ": " << unknown->message
+                      << ": " << unknown->token << "\n";
+            return velm::kUsageError;
+        }
     }
     // Every capture and the tone log would be lost: refuse instead.
     const bool takesShots = std::any_of(options.script.events.begin(), options.script.events.end(),
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
         if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());
         if (!helpLogPath.empty()) WriteHelpLog(helpLogPath, platform.help());
         std::cerr << "velmapp-headless: " << stop.reason << "\n";
-        return kStopped;
+        return stop.exitCode;
     }
     platform.takeRemainingShots();
     if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());

@@ -93,14 +93,21 @@ std::size_t TextPrefixLength(const std::string& text, std::size_t i) {
 }
 
 // One item of a script: the keys of a key token or a quoted text (which may
-// type none), `wait N` or `shot NAME`.
+// type none), `wait N`, `shot NAME` or `to NAME` (`S-to NAME`: back).
 struct Item {
-    enum class Kind { Keys, Wait, Shot };
+    enum class Kind { Keys, Wait, Shot, Move };
     Kind kind = Kind::Keys;
     std::vector<Key> keys;
     std::int64_t ticks = 0;
-    std::string shot;
+    std::string name;  // of the shot, or of the control moved to
+    bool back = false;
+    int line = 0;
 };
+
+// The words that take an argument.
+bool TakesArgument(const std::string& token) {
+    return token == "wait" || token == "shot" || token == "to" || token == "S-to";
+}
 
 // Where reading stopped at an error: the item's start, line and token.
 struct ScanError {
@@ -116,7 +123,7 @@ template <typename Take>
 std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& take) {
     int line = 1;
     std::size_t i = 0;
-    std::string pendingWord;  // "wait" or "shot" waiting for its argument
+    std::string pendingWord;  // a word of TakesArgument waiting for its argument
     int pendingLine = 0;
     std::size_t pendingAt = 0;
 
@@ -168,15 +175,20 @@ std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& 
                 if (!ParseCount(token, item.ticks))
                     return error(pendingAt, tokenLine, token,
                                  "wait takes a number of ticks from 0 to 2147483647");
-            } else {
+            } else if (pendingWord == "shot") {
                 item.kind = Item::Kind::Shot;
-                item.shot = token;
+                item.name = token;
+            } else {
+                item.kind = Item::Kind::Move;
+                item.name = token;
+                item.back = pendingWord == "S-to";
+                item.line = pendingLine;
             }
             if (auto refused = give(std::move(item), pendingAt, pendingLine, pendingWord)) return refused;
             pendingWord.clear();
             continue;
         }
-        if (token == "wait" || token == "shot") {
+        if (TakesArgument(token)) {
             pendingWord = token;
             pendingLine = tokenLine;
             pendingAt = at;
@@ -211,15 +223,25 @@ std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& 
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text) {
     KeyScript script;
     std::int64_t tick = 0;
+    auto add = [&]() -> ScriptEvent& {
+        ScriptEvent& event = script.events.emplace_back();
+        event.tick = tick;
+        return event;
+    };
     const auto failed = Scan(text, false, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: tick += item.ticks; return nullptr;
-            case Item::Kind::Shot:
-                script.events.push_back(ScriptEvent{tick, {}, std::move(item.shot)});
-                break;
+            case Item::Kind::Shot: add().shot = std::move(item.name); break;
+            case Item::Kind::Move: {
+                ScriptEvent& move = add();
+                move.moveTo = std::move(item.name);
+                move.moveBack = item.back;
+                move.line = item.line;
+                return nullptr;  // its ticks are its presses, which only the run knows
+            }
             case Item::Kind::Keys:
                 // A text that types nothing still takes its tick.
-                if (!item.keys.empty()) script.events.push_back(ScriptEvent{tick, std::move(item.keys), {}});
+                if (!item.keys.empty()) add().keys = std::move(item.keys);
                 break;
         }
         ++tick;
@@ -235,7 +257,8 @@ JournalScript ParseJournal(const std::string& text) {
     const auto failed = Scan(text, true, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: waited += item.ticks; return nullptr;
-            case Item::Kind::Shot: return "a journal holds keys and waits only";
+            case Item::Kind::Shot:
+            case Item::Kind::Move: return "a journal holds keys and waits only";
             case Item::Kind::Keys:
                 // The journal never keeps one: one there would end the resume.
                 for (const Key& key : item.keys)

@@ -17,6 +17,13 @@ struct ScriptEvent {
     std::int64_t tick = 0;
     std::vector<Key> keys;  // keys entering the buffer at `tick`
     std::string shot;       // or, when not empty, a capture to take at `tick`
+    // Or, when not empty, `to NAME` (`S-to NAME`: moveBack): Tab (Shift+Tab)
+    // from `tick` on, one a tick, until the focus is on the control of that
+    // name. It takes as many ticks as it presses, and the events after it
+    // come that much later; `line` is its line in the script.
+    std::string moveTo;
+    bool moveBack = false;
+    int line = 0;
 };
 
 struct KeyScript {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/startup.h"
 #include "forms/focus_order.h"
@@ -83,14 +84,33 @@ TEST(ScriptMoves, StopWhereNoTabGoes) {
     }
 }
 
-TEST(ScriptMoves, UnknownNamesAreFoundBeforeTheRun) {
-    const auto parsed = ParseKeyScript("Tab to text1\n\"x\"\nS-to text99 to check0");
-    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
-    const auto unknown = UnknownControl(std::get<KeyScript>(parsed));
-    ASSERT_TRUE(unknown.has_value());
-    EXPECT_EQ(unknown->line, 3);
-    EXPECT_EQ(unknown->token, "text99");
-    EXPECT_FALSE(UnknownControl(std::get<KeyScript>(ParseKeyScript("to picture7 S-to check7"))));
+KeyScript Parsed(const std::string& text) {
+    auto parsed = ParseKeyScript(text);
+    EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
+    return std::holds_alternative<KeyScript>(parsed) ? std::get<KeyScript>(parsed) : KeyScript{};
+}
+
+// Spelt out, a script is its Tabs at their ticks: what the driver runs, and
+// what --spell-out prints for the page's tests.
+TEST(ScriptMoves, SpeltOutAreTheTabsAtTheirTicks) {
+    const auto spelt = SpellOutMoves(Parsed("\"ab\" to text3 shot s wait 2 S-to text1 to text1 \"c\""));
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(spelt));
+    EXPECT_EQ(KeyScriptText(std::get<KeyScript>(spelt)),
+              KeyScriptText(Parsed("\"ab\" Tab Tab shot s wait 2 S-Tab S-Tab \"c\"")));
+    // after a journal's keys, which the program reads first
+    const std::vector<ResumedKey> resumed = {{CharKey(code::kTab), 1}, {CharKey(code::kTab), 1}};
+    const auto after = SpellOutMoves(Parsed("to text5"), resumed);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(after));
+    EXPECT_EQ(KeyScriptText(std::get<KeyScript>(after)), "Tab\nTab\n");
+}
+
+TEST(ScriptMoves, TheFirstMoveThatCannotGoIsTheError) {
+    const auto spelt = SpellOutMoves(Parsed("Tab to text1\n\"x\"\nS-to text99 to check0"));
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(spelt));
+    const ScriptError& error = std::get<ScriptError>(spelt);
+    EXPECT_EQ(error.line, 3);
+    EXPECT_EQ(error.token, "text99");
+    EXPECT_EQ(error.message, "no control has that name");
 }
 
 // The names read back as the numbers of the embedded tables, every control

@@ -115,6 +115,33 @@ TEST(KeyScript, AMoveTakesNoTickOfItsOwn) {
     EXPECT_TRUE(events[3].keys.size() == 1 && events[3].keys[0].text == keys::kEnter);
 }
 
+// Written out, a script reads back as the same timeline.
+TEST(KeyScript, ItsTextReadsBackAsTheSameEvents) {
+    const char* scripts[] = {
+        "\"Neo\" Tab S-\"A\\\"b\\\\\" C-c wait 7 shot x \"\" Enter",
+        "to text6 S-to picture1 wait 3 \"\t\r\" S-C-Left",
+        "wait 0 wait 2147483647 F12",
+    };
+    for (const char* script : scripts) {
+        auto parsed = ParseKeyScript(script);
+        ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << script;
+        const KeyScript& first = std::get<KeyScript>(parsed);
+        const std::string text = KeyScriptText(first);
+        auto again = ParseKeyScript(text);
+        ASSERT_TRUE(std::holds_alternative<KeyScript>(again)) << text;
+        const KeyScript& second = std::get<KeyScript>(again);
+        ASSERT_EQ(second.events.size(), first.events.size()) << text;
+        for (std::size_t i = 0; i < first.events.size(); ++i) {
+            const ScriptEvent &a = first.events[i], &b = second.events[i];
+            EXPECT_EQ(b.tick, a.tick) << text;
+            EXPECT_EQ(b.keys, a.keys) << text;
+            EXPECT_EQ(b.shot, a.shot) << text;
+            EXPECT_EQ(b.moveTo, a.moveTo) << text;
+            EXPECT_EQ(b.moveBack, a.moveBack) << text;
+        }
+    }
+}
+
 TEST(KeyScript, TextsTakeShiftAndCtrl) {
     auto parsed = ParseKeyScript("S-\"Ab\" C-\"x\"# a comment\nS-C-\"y \" C-S-\"\\\"\" \"z\"");
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));

@@ -1,7 +1,7 @@
 // velmapp-headless: runs the whole program on the headless platform.
 //
 //   velmapp-headless [--keys FILE] [--shots DIR] [--tones FILE] [--help-log FILE]
-//                    [--max-ticks N] [--journal FILE] [--fresh]
+//                    [--max-ticks N] [--journal FILE] [--fresh] [--spell-out]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/directories.h"
 #include "platform/file_output.h"
+#include "platform/headless/focus_follower.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/journal.h"
 #include "state/app.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     velm::SetUpCommandLine(
         cli,
         "[--keys FILE] [--dir DIR] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
-        "[--journal FILE] [--fresh]");
+        "[--journal FILE] [--fresh] [--spell-out]");
     cli.add_option("--keys", keysPath, "The key script (- for standard input)")->type_name("FILE");
     const CLI::Option* dirOption =
         cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     cli.add_option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it")
         ->type_name("FILE");
     cli.add_flag("--fresh", options.freshJournal, "Discard the journal first: a new application");
+    bool spellOut = false;
+    cli.add_flag("--spell-out", spellOut,
+                 "Print the key script with each 'to NAME' spelt out as its Tabs, and exit");
     if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
 
     if (!maxTicks.empty()) {
@@ -107,11 +111,20 @@ int main(int argc, char** argv) {
             return velm::kUsageError;
         }
         options.script = std::get<velm::KeyScript>(std::move(parsed));
-        if (const auto unknown = velm::UnknownControl(options.script)) {
-            std::cerr << "velmapp-headless: " << keysPath << ":" << unknown->line << ": " << unknown->message
-                      << ": " << unknown->token << "\n";
-            return velm::kUsageError;
+        // A resume's keys come first: the platform spells the moves out after them.
+        if (options.journalPath.empty()) {
+            auto spelt = velm::SpellOutMoves(options.script);
+            if (auto* error = std::get_if<velm::ScriptError>(&spelt)) {
+                std::cerr << "velmapp-headless: " << keysPath << ":" << error->line << ": to " << error->token
+                          << ": " << error->message << "\n";
+                return velm::kUsageError;
+            }
+            options.script = std::get<velm::KeyScript>(std::move(spelt));
         }
+    }
+    if (spellOut) {
+        std::cout << velm::KeyScriptText(options.script);
+        return 0;
     }
     // Every capture and the tone log would be lost: refuse instead.
     const bool takesShots = std::any_of(options.script.events.begin(), options.script.events.end(),

@@ -278,14 +278,50 @@ JournalScript ParseJournal(const std::string& text) {
     return journal;
 }
 
-std::optional<KeySpelling> SpellKey(const Key& key) {
-    if (auto token = KeyToken(key)) return KeySpelling{"", std::move(*token), false};
+namespace {
+
+// A character of a text, by the picture it shows: no control character ever
+// stands in the script.
+std::optional<KeySpelling> QuotedSpelling(const Key& key) {
     if (key.text.size() != 1 || key.text[0] == '\0') return std::nullopt;
-    // A character of a text, by the picture it shows: no control character
-    // ever stands in the script.
     std::string shown = Cp437ToUtf8(key.text);
     if (shown == "\"" || shown == "\\") shown.insert(0, 1, '\\');
     return KeySpelling{PrefixOf(key.shift, key.ctrl), shown, true};
+}
+
+// The keys of one event, typed at one tick: a token, or one quoted text.
+std::string EventToken(const std::vector<Key>& keys) {
+    if (keys.size() == 1)
+        if (auto spelling = SpellKey(keys[0])) return TokenOf(*spelling);
+    KeySpelling text{keys.empty() ? "" : PrefixOf(keys[0].shift, keys[0].ctrl), "", true};
+    for (const Key& key : keys)
+        if (auto spelling = QuotedSpelling(key)) text.text += spelling->text;
+    return TokenOf(text);
+}
+
+}  // namespace
+
+std::string KeyScriptText(const KeyScript& script) {
+    std::string text;
+    std::int64_t next = 0;  // the tick a token would take now
+    for (const ScriptEvent& event : script.events) {
+        if (event.tick > next) text += "wait " + std::to_string(event.tick - next) + "\n";
+        next = event.tick + 1;
+        if (!event.moveTo.empty()) {
+            text += (event.moveBack ? "S-to " : "to ") + event.moveTo + "\n";
+            next = event.tick;
+        } else if (!event.shot.empty()) {
+            text += "shot " + event.shot + "\n";
+        } else {
+            text += EventToken(event.keys) + "\n";
+        }
+    }
+    return text;
+}
+
+std::optional<KeySpelling> SpellKey(const Key& key) {
+    if (auto token = KeyToken(key)) return KeySpelling{"", std::move(*token), false};
+    return QuotedSpelling(key);
 }
 
 std::string TokenOf(const KeySpelling& spelling) {

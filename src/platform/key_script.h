@@ -39,6 +39,10 @@ struct ScriptError {
 // Parses a UTF-8 script; on failure names the line and the token.
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text);
 
+// A script's text that reads back as `script`: a token an event, a line
+// each, `wait N` for the ticks between them; a move stays `to NAME`.
+std::string KeyScriptText(const KeyScript& script);
+
 // What a file journal starts with, a comment to the reader: it tells a
 // journal from any other file.
 inline constexpr char kJournalHeader[] = "# velmapp journal 1\n";

@@ -1,5 +1,8 @@
 #include "platform/headless/focus_follower.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "data/data_store.h"
 #include "forms/focus_order.h"
 #include "forms/form_script_parser.h"
@@ -41,30 +44,52 @@ void FollowKey(FocusFollower& f, const Key& key) {
 }
 
 Presses PressesTo(const FocusFollower& f, std::string_view name, bool back) {
-    const std::string to = "to " + std::string(name);
     const std::optional<ControlNumber> target = ControlNamed(f.forms, name);
-    if (!target) return {0, to + ": no control has that name"};
-    if (!f.onForms) return {0, to + ": the forms are over"};
+    if (!target) return {0, "no control has that name"};
+    if (!f.onForms) return {0, "the forms are over"};
     if (FormOf(f.forms, *target) != f.form)
-        return {0, to + ": not on form " + std::to_string(f.form) + ", where the focus is"};
+        return {0, "not on form " + std::to_string(f.form) + ", where the focus is"};
     Presses presses;
     for (ControlNumber at = f.focus; at != *target; ++presses.count) {
         const ControlNumber next = StepFocus(f.forms, f.form, at, back ? -1 : +1);
-        if (next == at) return {0, to + ": Tab never gets there"};
+        if (next == at) return {0, "Tab never gets there"};
         at = next;
     }
     return presses;
 }
 
-std::optional<ScriptError> UnknownControl(const KeyScript& script) {
-    std::optional<FormTables> forms;
-    for (const ScriptEvent& event : script.events) {
-        if (event.moveTo.empty()) continue;
-        if (!forms) forms = EmbeddedForms();
-        if (!ControlNamed(*forms, event.moveTo))
-            return ScriptError{event.line, event.moveTo, "no control has that name"};
+std::variant<KeyScript, ScriptError> SpellOutMoves(const KeyScript& script,
+                                                   const std::vector<ResumedKey>& resumed) {
+    const auto& events = script.events;
+    if (std::none_of(events.begin(), events.end(), [](const ScriptEvent& e) { return !e.moveTo.empty(); }))
+        return script;
+    FocusFollower follower = StartFollowing();
+    for (const ResumedKey& k : resumed) FollowKey(follower, k.key);
+    KeyScript spelt;
+    std::int64_t movedTicks = 0;
+    for (const ScriptEvent& event : events) {
+        if (event.moveTo.empty()) {
+            for (const Key& key : event.keys) FollowKey(follower, key);
+            spelt.events.push_back(event);
+            spelt.events.back().tick += movedTicks;
+            continue;
+        }
+        const Presses presses = PressesTo(follower, event.moveTo, event.moveBack);
+        if (!presses.problem.empty()) return ScriptError{event.line, event.moveTo, presses.problem};
+        Key press = CharKey(code::kTab);
+        if (event.moveBack) {
+            press = ExtendedKey(scan::kShiftTab);
+            press.shift = true;
+        }
+        for (int i = 0; i < presses.count; ++i) {
+            FollowKey(follower, press);
+            ScriptEvent& pressed = spelt.events.emplace_back();
+            pressed.tick = event.tick + movedTicks + i;
+            pressed.keys = {press};
+        }
+        movedTicks += presses.count;
     }
-    return std::nullopt;
+    return spelt;
 }
 
 }  // namespace velm

@@ -1,17 +1,18 @@
 // The headless driver's `to NAME`: the focus followed through every key the
 // script gives the program, by the event loop's own rules (forms/focus_order.h)
-// over the form script's records, so that the driver knows the presses before
+// over the form script's records, so that each move's Tabs are known before
 // the program reads them, even when keys typed ahead still wait.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "forms/controls.h"
 #include "platform/key_script.h"
-#include "state/keys.h"
+#include "state/platform.h"
 
 namespace velm {
 
@@ -36,7 +37,11 @@ struct Presses {
 };
 Presses PressesTo(const FocusFollower& follower, std::string_view name, bool back);
 
-// The first `to NAME` of the script whose name no control has.
-std::optional<ScriptError> UnknownControl(const KeyScript& script);
+// The script with every `to NAME` replaced by its presses, one a tick from
+// the move's tick, and the events after it that many ticks later: the same
+// run. `resumed`: the keys of a journal the program reads first. The first
+// move that cannot go there is the error, with its line and name.
+std::variant<KeyScript, ScriptError> SpellOutMoves(const KeyScript& script,
+                                                   const std::vector<ResumedKey>& resumed = {});
 
 }  // namespace velm

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
-#include <algorithm>
+#include <variant>
 
 #include "platform/file_output.h"
 #include "platform/graphics_mode.h"
@@ -13,11 +13,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     SetModeDefaultPalette(palette_);
     if (!options_.journalPath.empty())
         resumed_ = OpenJournal(journal_, options_.journalPath, options_.freshJournal, "velmapp-headless");
-    const auto& events = options_.script.events;
-    if (std::any_of(events.begin(), events.end(), [](const ScriptEvent& e) { return !e.moveTo.empty(); })) {
-        follower_ = StartFollowing();
-        for (const ResumedKey& resumed : resumed_) FollowKey(*follower_, resumed.key);
-    }
+    spellOutMoves();
     noteJournalProblem();
     deliverEvents();  // whatever the script puts at tick 0
 }
@@ -48,48 +44,28 @@ void HeadlessPlatform::takeShot(const std::string& name) const {
     }
 }
 
-void HeadlessPlatform::buffer(const Key& key) {
-    if (follower_) FollowKey(*follower_, key);
-    AddKey(buffer_, key, false);
+// The moves' presses follow from the keys before them, a resumed journal's
+// first. One that cannot go there stops the run at the program's first call.
+void HeadlessPlatform::spellOutMoves() {
+    auto spelt = SpellOutMoves(options_.script, resumed_);
+    if (auto* error = std::get_if<ScriptError>(&spelt)) {
+        moveProblem_ = "line " + std::to_string(error->line) + ": to " + error->token + ": " + error->message;
+        options_.script = {};
+    } else {
+        options_.script = std::get<KeyScript>(std::move(spelt));
+    }
 }
 
-// Its first press now, the rest one a tick; the events after it wait for them.
-// One that cannot go there stops the run at the program's next call (the
-// first may come in the constructor).
-void HeadlessPlatform::startMove(const ScriptEvent& move) {
-    const Presses presses = PressesTo(*follower_, move.moveTo, move.moveBack);
-    if (!presses.problem.empty()) {
-        moveProblem_ = "line " + std::to_string(move.line) + ": " + presses.problem;
-        return;
-    }
-    press_ = CharKey(code::kTab);
-    if (move.moveBack) {
-        press_ = ExtendedKey(scan::kShiftTab);
-        press_.shift = true;
-    }
-    pressesLeft_ = presses.count;
-    movedTicks_ += presses.count;
+void HeadlessPlatform::stopOnMoveProblem() const {
+    if (!moveProblem_.empty()) throw HeadlessStop{moveProblem_, 2};
 }
 
 void HeadlessPlatform::deliverEvents() {
     const auto& events = options_.script.events;
-    bool pressed = false;  // this tick's press of a move
-    while (moveProblem_.empty()) {
-        if (pressesLeft_ > 0) {
-            if (pressed) return;
-            buffer(press_);
-            --pressesLeft_;
-            pressed = true;
-            continue;
-        }
-        if (nextEvent_ >= events.size() || events[nextEvent_].tick + movedTicks_ > tick_) return;
+    while (nextEvent_ < events.size() && events[nextEvent_].tick <= tick_) {
         const ScriptEvent& event = events[nextEvent_++];
-        if (!event.moveTo.empty()) {
-            startMove(event);
-            continue;
-        }
         if (!event.shot.empty()) takeShot(event.shot);
-        for (const Key& key : event.keys) buffer(key);
+        for (const Key& key : event.keys) AddKey(buffer_, key, false);
     }
 }
 
@@ -137,16 +113,11 @@ void HeadlessPlatform::printText(std::string_view cp437, bool lineBreak) {
 // Nothing waits, nothing is to come, and the program would wait for a key;
 // once a close is requested it ends by that instead.
 bool HeadlessPlatform::scriptOver() {
-    return buffer_.keys.empty() && pressesLeft_ == 0 && nextEvent_ >= options_.script.events.size() &&
-           !closeRequested();
+    return buffer_.keys.empty() && nextEvent_ >= options_.script.events.size() && !closeRequested();
 }
 
 void HeadlessPlatform::stopWaitingForKey() {
     throw HeadlessStop{"the key script ran out while the program waited for a key"};
-}
-
-void HeadlessPlatform::stopOnMoveProblem() const {
-    if (!moveProblem_.empty()) throw HeadlessStop{moveProblem_, 2};
 }
 
 std::optional<Key> HeadlessPlatform::pollKey() {

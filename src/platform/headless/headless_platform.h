@@ -148,8 +148,7 @@ public:
 
 private:
     void deliverEvents();
-    void buffer(const Key& key);
-    void startMove(const ScriptEvent& move);
+    void spellOutMoves();
     void stopOnMoveProblem() const;
     void takeShot(const std::string& name) const;
     bool scriptOver();
@@ -158,13 +157,7 @@ private:
 
     HeadlessOptions options_;
     std::size_t nextEvent_ = 0;
-    // The ticks the `to NAME` moves so far took, by which the later events
-    // come later; the presses of the one under way, one a tick.
-    std::int64_t movedTicks_ = 0;
-    Key press_;
-    int pressesLeft_ = 0;
-    std::optional<FocusFollower> follower_;  // only for a script that moves
-    std::string moveProblem_;                // why a move could not go there
+    std::string moveProblem_;  // why a `to NAME` could not go there
     std::int64_t tick_ = 0;
     std::int64_t closeTick_ = -1;  // none
     bool rushBeforeEscape_ = false;

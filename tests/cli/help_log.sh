@@ -11,9 +11,9 @@ cd "$dir"
 words=$(printf 'aaaaa %.0s' $(seq 40))  # 240 characters: the 239th does not fit
 cat >keys.txt <<KEYS
 wait 120
-Tab "ab" Tab Tab "x" wait 60 Tab Tab Tab Enter
-S-Tab S-Tab Enter S-Tab S-Tab Enter
-"$words" wait 300 Enter Tab Enter
+to text2 "ab" to text4 "x" wait 60 to picture1 Enter
+S-to picture2 Enter S-to picture4 Enter
+"$words" wait 300 Enter to picture6 Enter
 wait 400 Enter
 KEYS
 "$driver" --keys keys.txt --help-log help.log >out.txt || { echo "exit $?"; exit 1; }
@@ -51,7 +51,7 @@ diff expected.log help.log || { echo "the help log differs (expected, got)"; exi
 
 # A resumed application: the help says where it stands once the keys are
 # dispatched, not each key again, and nothing after Escape.
-echo 'wait 120 Tab Tab Tab "x"' >part.keys
+echo 'wait 120 to text4 "x"' >part.keys
 set +e
 "$driver" --keys part.keys --journal journal.keys >/dev/null 2>&1
 code=$?

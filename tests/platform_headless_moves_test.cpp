@@ -41,16 +41,18 @@ struct SameCase {
 };
 
 TEST(ScriptMoves, PressTheTabsTheScriptWouldSpellOut) {
+    // The Tabs spelt out pass no field a form could gain after its last box
+    // (form 1's next button is reached back from the alias).
     const SameCase cases[] = {
         // typed during the intro, so that the keys wait in the buffer
         {"\"Neo\" Tab \"ab\" Tab Tab Tab Tab \"x\"", "\"Neo\" to text2 \"ab\" to text6 \"x\""},
-        {"Tab Tab Tab Tab Tab Tab Enter Tab Enter", "to picture1 Enter Tab Enter"},
+        {"S-Tab Enter Tab Enter", "S-to picture1 Enter Tab Enter"},
         {"wait 115 \"a\" S-Tab Enter \"b\"", "wait 115 \"a\" S-to picture1 Enter \"b\""},
         // across the forms; a move already there presses nothing and takes no tick
-        {"Tab Tab Tab Tab Tab Tab Enter Tab Tab Tab Tab Tab Tab \"4\" Tab Tab Tab Tab Tab Enter \"p\"",
-         "to picture1 Enter to check1 to text7 \"4\" to picture2 Enter to check7 \"p\""},
-        {"Tab Tab Tab Tab Tab Tab Enter S-Tab Enter Enter Tab Tab",
-         "to picture1 Enter S-to picture3 Enter to picture1 Enter to check1 Tab"},
+        {"S-Tab Enter Tab Tab Tab Tab Tab Tab \"4\" Tab Tab Tab Tab Tab Enter \"p\"",
+         "S-to picture1 Enter to check1 to text7 \"4\" to picture2 Enter to check7 \"p\""},
+        {"S-Tab Enter S-Tab Enter Enter Tab Tab",
+         "S-to picture1 Enter S-to picture3 Enter to picture1 Enter to check1 Tab"},
         // one a tick, with the program reading each as it comes
         {"wait 120 Tab Tab \"z\" wait 3 Tab", "wait 120 to text3 \"z\" wait 3 to text4"},
     };
@@ -69,18 +71,28 @@ struct RefusedCase {
     const char* reason;
 };
 
+// The driver's platform refuses them at the program's first call; the
+// driver refuses them before the start (tests/cli/script_errors.sh).
 TEST(ScriptMoves, StopWhereNoTabGoes) {
     const RefusedCase cases[] = {
         {"Tab\nto check1", "line 2: to check1: not on form 1, where the focus is"},
-        {"to picture1 Enter to picture2 Enter to picture4 Enter to picture6 Enter to text1",
+        {"S-to picture1 Enter S-to picture2 Enter S-to picture4 Enter to picture6 Enter to text1",
          "line 1: to text1: the forms are over"},
         {"\"x\" Esc to text2", "line 1: to text2: the forms are over"},
         {"to label1", "line 1: to label1: no control has that name"},
     };
     for (const RefusedCase& c : cases) {
-        const Outcome run(c.script);
-        EXPECT_EQ(run.reason, c.reason) << c.script;
-        EXPECT_EQ(run.exitCode, 2) << c.script;
+        HeadlessOptions options;
+        options.script = std::get<KeyScript>(ParseKeyScript(c.script));
+        HeadlessPlatform platform(std::move(options));
+        App app(platform);
+        try {
+            RunProgram(app);
+            ADD_FAILURE() << c.script << ": ran";
+        } catch (const HeadlessStop& stop) {
+            EXPECT_EQ(stop.reason, c.reason) << c.script;
+            EXPECT_EQ(stop.exitCode, 2) << c.script;
+        }
     }
 }
 

@@ -55,6 +55,26 @@ set(VELM_WEB_COLD app/intro app/loaders app/main_web forms/controls forms/decima
     forms/focus_order gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer platform/key_script
     platform/text_screen platform/web/dom_keys platform/web/web_journal ui/control_description ui/event_loop
     ui/form_painter ui/help ui/multi_line_text_box ui/text_box ui/text_box_keys ui/text_box_number ui/text_wrap)
+# The link holds these lists and the Asyncify one to the program
+# (tools/web_link.py; HACKING.md, "The web build's lists"): it fails when an
+# Asyncify pattern matches no function, and when an exception that the
+# program catches can run through a file built without exceptions. Not
+# counted, as the browser never throws them:
+set(VELM_WEB_NEVER_THROWN
+    # The page never requests a close.
+    velm::CloseRequest)
+find_program(LLVM_OBJDUMP llvm-objdump REQUIRED)
+find_program(LLVM_CXXFILT llvm-cxxfilt REQUIRED)
+set(cxx_libraries ${EMSCRIPTEN_SYSROOT}/lib/wasm32-emscripten)
+list(TRANSFORM VELM_WEB_NEVER_THROWN PREPEND "--never-thrown;" OUTPUT_VARIABLE never_thrown)
+set(link_checks
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web_link.py --asyncify ASYNCIFY_REMOVE=VELM_WEB_NEVER_WAITS
+    objects --objdump ${LLVM_OBJDUMP} --cxxfilt ${LLVM_CXXFILT}
+    --library ${cxx_libraries}/libc++.a --library ${cxx_libraries}/libc++abi.a
+    --list VELM_WEB_HOT ${VELM_WEB_HOT} --list VELM_WEB_COLD ${VELM_WEB_COLD} ${never_thrown} --)
+set_target_properties(velmapp-web PROPERTIES CXX_LINKER_LAUNCHER "${link_checks}")
+set_property(TARGET velmapp-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web_link.py
+             ${CMAKE_SOURCE_DIR}/tools/web_exceptions.py)
 foreach(files VELM_WEB_HOT VELM_WEB_COLD)
   list(TRANSFORM ${files} PREPEND ${CMAKE_SOURCE_DIR}/src/)
   list(TRANSFORM ${files} APPEND .cpp)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the C++ sources in src, tests, fuzz and benchmarks: their layout is
-# clang-format's (.clang-format), and no quoted include climbs out of its
-# folder with "../", which would get past the layers (cmake/layers.cmake):
-# each library sees only what its include directories give it.
+# clang-format's (.clang-format), no quoted include climbs out of its folder
+# with "../", which would get past the layers (cmake/layers.cmake): each
+# library sees only what its include directories give it, and the files the
+# web edition builds without exceptions hold no throw, try or catch
+# (cmake/web.cmake; HACKING.md, "The web build's lists").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(find src tests fuzz benchmarks -name node_modules -prune -o -type f \
@@ -14,3 +16,4 @@ if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' "${files[@]}";
   echo 'an #include "../..." reaches past the layers: include by the path from src/ instead' >&2
   exit 1
 fi
+python3 tools/web_exceptions.py sources cmake/web.cmake

@@ -5,15 +5,16 @@ set -euo pipefail
 fonts=(python3-fonttools fonts-pc seabios)
 packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
           libbenchmark-dev clang-format xvfb xdotool x11-utils libglib2.0-bin evilwm dpkg-dev file lintian
-          emscripten binaryen brotli nodejs node-terser chromium)
+          emscripten binaryen llvm brotli nodejs node-terser chromium)
 if [ "${1:-}" = "--run" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev)
 elif [ "${1:-}" = "--quick" ]; then
   packages=(cmake g++ make pkg-config python3 "${fonts[@]}" libsdl2-dev libpng-dev libcli11-dev libgtest-dev
             clang-format)
 elif [ "${1:-}" = "--web" ]; then
-  # npm installs the zip library the page ships.
-  packages=(cmake make python3 "${fonts[@]}" emscripten binaryen brotli nodejs node-terser)
+  # npm installs the zip library the page ships; llvm's objdump reads the
+  # program's objects for the link's check of cmake/web.cmake's lists.
+  packages=(cmake make python3 "${fonts[@]}" emscripten binaryen llvm brotli nodejs node-terser)
 elif [ "${1:-}" = "--fuzz" ]; then
   packages=(cmake make python3 "${fonts[@]}" libpng-dev libcli11-dev clang-14 libclang-rt-14-dev)
 fi

@@ -13,8 +13,10 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON -DVELM_TEST
 cmake --build build/test -j "$(nproc)"
 cmake -S . -B build/optimised -DCMAKE_BUILD_TYPE=Release -DVELM_TESTS=ON -DVELM_BENCHMARKS=ON >/dev/null
 cmake --build build/optimised -j "$(nproc)"
-# The web edition, built as tools/web.sh builds it.
+# The web edition, built as tools/web.sh builds it; its link holds cmake/web.cmake's
+# lists to the program, and these tests hold those checks to small programs.
 bash tools/web.sh --build-only
+python3 tests/web/web_lists_test.py
 
 # What mostly waits on a clock runs side by side with the rest: the web edition's tests in
 # headless Chromium against the driver from the start, and once each build's other tests

@@ -64,22 +64,27 @@ test('the help line names each control and what it takes, says when a key is awa
   await startToForm1(page);
   const cases = [
     {keys: '', help: 'alias: up to 36 characters.'},
-    {keys: 'Tab', help: 'initials: up to 3 letters, digits, - or _.'},
-    {keys: '"ab" Tab Tab', help: 'age: a number from 10 to 40, rounded by Tab.'},
+    {keys: 'to text2', help: 'initials: up to 3 letters, digits, - or _.'},
+    {keys: '"ab" to text4', help: 'age: a number from 10 to 40, rounded by Tab.'},
     // A refused key says why, in the program's words, as the window's strip does.
     {keys: '"x"', help: 'age takes only digits, - or .'},
-    {keys: 'Tab', help: 'sex: only m or f.'},
-    {keys: 'Tab Tab', help: 'next button: Enter goes to the next form.'},
+    {keys: 'to text5', help: 'sex: only m or f.'},
+    {keys: 'to picture1', help: 'next button: Enter goes to the next form.'},
     {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.'},
     {keys: 'Enter', help: 'do you do ... hirez: ticked. Enter ticks or unticks it.'},
-    {keys: 'S-Tab', help: 'prev button: Enter goes back to the previous form.'},
+    {keys: 'S-to picture3', help: 'prev button: Enter goes back to the previous form.'},
     // Form 3's next button, then form 4's essay under its two rows of labels.
-    {keys: 'S-Tab Enter S-Tab S-Tab Enter',
+    {keys: 'S-to picture2 Enter S-to picture4 Enter',
      help: 'please write a four-line essay on why you wish to join velmire: up to 5 rows of 47 characters.'},
-    {keys: 'Tab', help: 'quit button: Enter finishes the application.'},
+    {keys: 'to picture6', help: 'quit button: Enter finishes the application.'},
   ];
+  // Each case's keys follow the ones before: the moves are spelt out from the start.
+  let typed = '', pressed = 0;
   for (const c of cases) {
-    await typeKeys(page, parseKeyScript(c.keys));
+    typed += `${c.keys}\n`;
+    const presses = parseKeyScript(typed);
+    await typeKeys(page, presses.slice(pressed));
+    pressed = presses.length;
     await waitForHelp(page, `${c.help} ${kKeys}`);
   }
   // Quit writes the file; the closing animation, the wait for a key, the end.
@@ -124,7 +129,7 @@ test('the live region says the control, its text and its selection once each cha
     // Typed in one go: one announcement, of the whole word.
     {keys: '"zap"', said: 'alias: zap'},
     {keys: 'S-Left', said: 'alias: zap, selected: p'},
-    {keys: 'Tab Tab Tab Tab', said: 'sex: (yes please!), all selected. Only m or f.'},
+    {keys: 'to text5', said: 'sex: (yes please!), all selected. Only m or f.'},
     {keys: '"m"', said: 'sex: m'},
   ];
   for (const s of steps) {

@@ -119,8 +119,8 @@ TEST(KeyScript, AMoveTakesNoTickOfItsOwn) {
 TEST(KeyScript, ItsTextReadsBackAsTheSameEvents) {
     const char* scripts[] = {
         "\"Neo\" Tab S-\"A\\\"b\\\\\" C-c wait 7 shot x \"\" Enter",
-        "to text6 S-to picture1 wait 3 \"\t\r\" S-C-Left",
-        "wait 0 wait 2147483647 F12",
+        "to text6 S-to picture1 wait 3 \"\t\r\" S-C-Left", "wait 0 wait 2147483647 F12",
+        "wait 2147483647 wait 2147483647 wait 5 Tab shot \"a b\" to x#y",  // waits a token cannot hold
     };
     for (const char* script : scripts) {
         auto parsed = ParseKeyScript(script);

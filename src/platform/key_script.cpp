@@ -52,9 +52,12 @@ std::optional<std::string> KeyToken(const Key& key) {
     return std::nullopt;
 }
 
+// The longest wait a token takes.
+constexpr std::int64_t kMaxWaitTicks = 2147483647;
+
 // Digits only, at most 2,147,483,647.
 bool ParseCount(const std::string& s, std::int64_t& out) {
-    constexpr std::int64_t kMaxCount = 2147483647;
+    constexpr std::int64_t kMaxCount = kMaxWaitTicks;
     if (s.empty()) return false;
     std::int64_t n = 0;
     for (const char c : s) {
@@ -305,7 +308,8 @@ std::string KeyScriptText(const KeyScript& script) {
     std::string text;
     std::int64_t next = 0;  // the tick a token would take now
     for (const ScriptEvent& event : script.events) {
-        if (event.tick > next) text += "wait " + std::to_string(event.tick - next) + "\n";
+        for (std::int64_t gap = event.tick - next; gap > 0; gap -= kMaxWaitTicks)
+            text += "wait " + std::to_string(std::min(gap, kMaxWaitTicks)) + "\n";
         next = event.tick + 1;
         if (!event.moveTo.empty()) {
             text += (event.moveBack ? "S-to " : "to ") + event.moveTo + "\n";

@@ -60,7 +60,7 @@ velm_layer(velm_null SOURCES ${PLATFORM_NULL_CPP} HEADERS ${PLATFORM_NULL_HEADER
 # The browser's keys and its reading of a stored journal are plain code, also
 # tested on the build machine; the rest of its folder needs Emscripten
 # (cmake/web.cmake).
-list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/(dom_keys|web_journal)\\.cpp$")
+list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/(dom_keys|page_json|web_journal)\\.cpp$")
 velm_layer(velm_web SOURCES ${PLATFORM_WEB_CPP} HEADERS ${PLATFORM_WEB_HEADERS} DEPENDS velm_platform)
 if(NOT EMSCRIPTEN)
   velm_layer(velm_headless SOURCES ${PLATFORM_HEADLESS_CPP} HEADERS ${PLATFORM_HEADLESS_HEADERS}

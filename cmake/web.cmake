@@ -40,6 +40,12 @@ target_link_options(velmapp-web PRIVATE
   # The picture at the canvas's size grows with the screen.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sINVOKE_RUN=0
+  # The page's first visit within 100 KB compressed (docs/web.md): the small
+  # allocator (the program allocates little), the link's own passes at -Oz
+  # (compiled at -O3 still, see below), the browser's TextDecoder with no
+  # fallback of its own, and of the Module's settings only the one the page
+  # gives.
+  -sMALLOC=emmalloc -Oz -sTEXTDECODER=2 "-sINCOMING_MODULE_JS_API=[onRuntimeInitialized]"
   -sEXPORTED_RUNTIME_METHODS=[callMain,UTF8ToString])
 # In the browser an exception is thrown in two places only: ProgramExit, from
 # the end of the finish to RunProgram, and OutOfData, inside the form script
@@ -52,9 +58,10 @@ target_link_options(velmapp-web PRIVATE
 set(VELM_WEB_HOT gfx/screen_buffer platform/picture_scaler platform/shown_display platform/display_image
     platform/graphics_mode ui/background_effects platform/web/web_platform)
 set(VELM_WEB_COLD app/intro app/loaders app/main_web forms/controls forms/decimal_number gfx/ansi_renderer
-    forms/focus_order gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer platform/key_script
-    platform/text_screen platform/web/dom_keys platform/web/web_journal ui/control_description ui/event_loop
-    ui/form_painter ui/help ui/multi_line_text_box ui/text_box ui/text_box_keys ui/text_box_number ui/text_wrap)
+    forms/focus_order gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer
+    platform/key_script platform/text_screen platform/web/dom_keys platform/web/page_json platform/web/web_journal
+    ui/control_description ui/event_loop ui/form_painter ui/help ui/multi_line_text_box ui/text_box
+    ui/text_box_keys ui/text_box_number ui/text_wrap)
 # The link holds these lists and the Asyncify one to the program
 # (tools/web_link.py; HACKING.md, "The web build's lists"): it fails when an
 # Asyncify pattern matches no function, and when an exception that the
@@ -83,8 +90,8 @@ set_source_files_properties(${VELM_WEB_HOT} PROPERTIES COMPILE_OPTIONS -fno-exce
 set_source_files_properties(${VELM_WEB_COLD} PROPERTIES COMPILE_OPTIONS "-fno-exceptions;-fno-unroll-loops")
 
 # Binaryen's size passes take another 2 % off the linked program (less than
-# 1 % once compressed) and measured no slower. Built with -Oz throughout it
-# comes out larger instead: Asyncify then instruments more, smaller functions.
+# 1 % once compressed) and measured no slower. Compiled with -Oz it comes out
+# larger instead: Asyncify then instruments more, smaller functions.
 find_program(WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET velmapp-web POST_BUILD
   COMMAND ${WASM_OPT} -Oz $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm -o $<TARGET_FILE_DIR:velmapp-web>/velmapp.wasm

@@ -164,6 +164,31 @@ TEST(PictureScaler, RedrawsJustWhatChangedAndTheSameAsAWholeRedraw) {
     }
 }
 
+// Each rectangle sent costs more than two tiles' pixels: changes along a
+// row of tiles go as one rectangle across gaps of up to two tiles, and as
+// two across a wider one. The source is the output's size, so that each
+// source pixel reaches its own output pixel alone.
+TEST(PictureScaler, JoinsChangesAcrossNarrowGapsOfARow) {
+    PictureScaler scaler;
+    ResizeScaler(scaler, 320, 64, 320, 64);
+    std::vector<std::uint32_t> source(320 * 64, 0), out(320 * 64, 0);
+    ScalePicture(scaler, source, {out.data(), 320});
+    // Tiles 0 and 3 (a gap of 2), then 7 (a gap of 3), then 8; in the
+    // second row of tiles, tile 3 alone.
+    for (const int x : {3, 3 * 16 + 2, 7 * 16, 8 * 16 + 15})
+        source[static_cast<std::size_t>(2 * 320 + x)] = 1;
+    source[static_cast<std::size_t>(20 * 320 + 3 * 16 + 7)] = 1;
+    ScalePicture(scaler, source, {out.data(), 320});
+    ASSERT_EQ(scaler.changed.size(), 3u);
+    const auto same = [](const PictureRect& r, PictureRect e) {
+        return r.x == e.x && r.y == e.y && r.width == e.width && r.height == e.height;
+    };
+    EXPECT_TRUE(same(scaler.changed[0], {0, 0, 4 * 16, 16}));
+    EXPECT_TRUE(same(scaler.changed[1], {7 * 16, 0, 2 * 16, 16}));
+    EXPECT_TRUE(same(scaler.changed[2], {3 * 16, 16, 16, 16}));
+    EXPECT_EQ(out, source);
+}
+
 TEST(PictureScaler, WritesIntoATargetWithItsOwnPitch) {
     PictureScaler scaler;
     ResizeScaler(scaler, 4, 4, 10, 10);

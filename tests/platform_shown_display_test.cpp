@@ -35,6 +35,13 @@ struct Shown {
         return display.changesKnown;
     }
 
+    // The pixels are the screen through the palette as it is now.
+    bool pixelsTrue() const {
+        std::vector<std::uint32_t> expected(kScreenBytes);
+        GraphicsPixels(display.screen, display.palette, expected);
+        return display.pixels == expected;
+    }
+
     std::vector<std::uint32_t> whole() const {
         PictureScaler fresh;
         ResizeScaler(fresh, PixelWidth(display), PixelHeight(display), width, height);
@@ -61,10 +68,17 @@ TEST(ShownDisplay, FramesOfChangedPixelsEqualWholeRedraws) {
         }
         EXPECT_TRUE(s.frame(tick * 55000)) << "tick " << tick;
         ASSERT_EQ(s.out, s.whole()) << "tick " << tick;
+        ASSERT_TRUE(s.pixelsTrue()) << "tick " << tick;
     }
     ShowPaletteEntry(s.display, 3, 1, 2, 3);  // the palette: every pixel may change
     EXPECT_FALSE(s.frame(200000));
     ASSERT_EQ(s.out, s.whole());
+    ASSERT_TRUE(s.pixelsTrue());
+    // The changes after it take the new palette's colours.
+    for (int i = 0; i < 64; ++i) s.display.screen.bytes[static_cast<std::size_t>(i * 997)] = 3;
+    EXPECT_TRUE(s.frame(255000));
+    ASSERT_EQ(s.out, s.whole());
+    ASSERT_TRUE(s.pixelsTrue());
 
     SetTextMode(s.display);
     PrintAtCursor(s.display, "velmire.appgen: aborted.", true);

@@ -26,8 +26,19 @@ cmake --build "$root/build/web-cmake" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --
 
 # The page's files, in the one list that the copy, the service worker's
 # cache and any later step over build/web go by.
-page_files=(index.html style.css page.js velmapp.js velmapp.wasm manifest.webmanifest icon-192.png icon-512.png
-            zip_worker.js client-zip.js sw.js)
+# The page's script: page.js and the modules it imports, every other
+# web/*.js but the zip worker. page.js imports each, in the order their
+# handlers must come, and index.html has the browser fetch them at once.
+page_modules=(page.js)
+for module in "$root"/web/*.js; do
+  module="${module##*/}"
+  [ "$module" = page.js ] || [ "$module" = zip_worker.js ] || page_modules+=("$module")
+done
+for module in "${page_modules[@]:1}"; do
+  grep -qF "import './$module';" "$root/web/page.js" || { echo "web/page.js does not import $module" >&2; exit 1; }
+done
+page_files=(index.html style.css "${page_modules[@]}" velmapp.js velmapp.wasm manifest.webmanifest icon-192.png
+            icon-512.png zip_worker.js client-zip.js sw.js)
 
 # The zip library as its lock file pins it, installed again only when that
 # changes; its build for workers is the file the page ships.
@@ -55,12 +66,17 @@ compress_page() {
 out="$root/build/web"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/web/index.html "$root"/web/style.css "$root"/web/page.js "$root"/web/manifest.webmanifest \
-   "$root"/web/zip_worker.js "$out"/
+cp "$root"/web/style.css "$root"/web/manifest.webmanifest "$root"/web/zip_worker.js "$out"/
+preloads="$(printf '<link rel="modulepreload" href="%s">\\n' "${page_modules[@]:1}")"
+sed "s|^<!-- the modules page.js imports -->\$|${preloads%\\n}|" "$root/web/index.html" >"$out/index.html"
+for module in "${page_modules[@]}"; do cp "$root/web/$module" "$out"/; done
 cp "$root"/build/web-cmake/velmapp.js "$root"/build/web-cmake/velmapp.wasm "$out"/
-# The scripts travel without their comments and long local names; the
-# program's own comes from emcc with its whitespace alone taken out.
-for script in page.js velmapp.js zip_worker.js; do node "$root/tools/minify_js.cjs" "$out/$script"; done
+# The scripts travel without their comments and long local names (emcc takes
+# only the whitespace out of the program's own).
+node "$root/tools/minify_js.cjs" "$out/zip_worker.js"
+node "$root/tools/minify_js.cjs" --program "$out/velmapp.js"
+for module in "${page_modules[@]}"; do node "$root/tools/minify_js.cjs" --module "$out/$module"; done
+python3 "$root/tools/minify_css.py" "$out/style.css"
 # Its licence travels in the file.
 zip_lib="$npm_dir/node_modules/client-zip"
 { echo "/*! client-zip $(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$zip_lib/package.json") from npm."

@@ -6,7 +6,7 @@
 importScripts('client-zip.js');
 
 onmessage = function(event) {
-  var entries = event.data.map(function(entry) {
+  const entries = event.data.map(function(entry) {
     return {name: entry.name, input: entry.file, lastModified: new Date(entry.file.lastModified)};
   });
   downloadZip(entries).blob().then(function(blob) {

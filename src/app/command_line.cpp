@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 
@@ -38,33 +39,49 @@ std::string Problem(const CLI::ParseError& error) {
 
 }  // namespace
 
-void SetUpCommandLine(CLI::App& cli, const std::string& synopsis) {
-    cli.formatter(std::make_shared<UsageFormatter>(synopsis));
-    cli.set_help_flag("--help", "Print this help and exit");
-    cli.set_version_flag("--version", cli.get_name() + " " + kVersion, "Print the version and exit");
-    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    cli.allow_extras();  // told apart below, as an unknown option
+CommandLine::CommandLine(const std::string& name, const std::string& description, const std::string& synopsis)
+    : cli_(std::make_unique<CLI::App>(description, name)) {
+    cli_->formatter(std::make_shared<UsageFormatter>(synopsis));
+    cli_->set_help_flag("--help", "Print this help and exit");
+    cli_->set_version_flag("--version", name + " " + kVersion, "Print the version and exit");
+    cli_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli_->allow_extras();  // told apart below, as an unknown option
 }
 
-std::optional<int> ParseCommandLine(CLI::App& cli, int argc, char** argv) {
+CommandLine::~CommandLine() = default;
+
+void CommandLine::flag(const std::string& name, bool& value, const std::string& help) {
+    cli_->add_flag(name, value, help);
+}
+
+void CommandLine::option(const std::string& name, std::string& value, const std::string& help,
+                         const std::string& typeName) {
+    cli_->add_option(name, value, help)->type_name(typeName);
+}
+
+bool CommandLine::given(const std::string& name) const {
+    return cli_->count(name) > 0;
+}
+
+std::optional<int> CommandLine::parse(int argc, char** argv) {
     try {
-        cli.parse(argc, argv);
+        cli_->parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return cli.exit(done, std::cout, std::cerr);
+        return cli_->exit(done, std::cout, std::cerr);
     } catch (const CLI::ParseError& error) {
-        return RefuseOption(cli, Problem(error));
+        return refuse(Problem(error));
     }
-    const std::vector<std::string> extra = cli.remaining();
+    const std::vector<std::string> extra = cli_->remaining();
     if (!extra.empty()) {
         const std::string& first = extra.front();
         const bool option = first.size() > 1 && first[0] == '-';
-        return RefuseOption(cli, (option ? "unknown option " : "unexpected argument ") + first);
+        return refuse((option ? "unknown option " : "unexpected argument ") + first);
     }
     return std::nullopt;
 }
 
-int RefuseOption(const CLI::App& cli, const std::string& problem) {
-    std::cerr << cli.get_name() << ": " << problem << "\n" << UsageLine(cli);
+int CommandLine::refuse(const std::string& problem) const {
+    std::cerr << cli_->get_name() << ": " << problem << "\n" << UsageLine(*cli_);
     return kUsageError;
 }
 

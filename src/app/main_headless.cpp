@@ -65,30 +65,25 @@ void WriteHelpLog(const std::string& path, const std::vector<velm::HelpRecord>& 
 int main(int argc, char** argv) {
     std::string keysPath, directory, tonesPath, helpLogPath, maxTicks;
     velm::HeadlessOptions options;
-    CLI::App cli{"Runs the program on a virtual clock with scripted keys.", "velmapp-headless"};
-    velm::SetUpCommandLine(
-        cli,
+    velm::CommandLine cli(
+        "velmapp-headless", "Runs the program on a virtual clock with scripted keys.",
         "[--keys FILE] [--dir DIR] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
         "[--journal FILE] [--fresh] [--spell-out]");
-    cli.add_option("--keys", keysPath, "The key script (- for standard input)")->type_name("FILE");
-    const CLI::Option* dirOption =
-        cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
-            ->type_name("DIR");
-    const CLI::Option* shots =
-        cli.add_option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)")
-            ->type_name("DIR");
-    cli.add_option("--tones", tonesPath, "Log the tones to FILE")->type_name("FILE");
-    cli.add_option("--help-log", helpLogPath, "Log the help's texts to FILE, a line each time it changes")
-        ->type_name("FILE");
-    cli.add_option("--max-ticks", maxTicks, "Stop with exit code 124 past N ticks (default 20000)")
-        ->type_name("N");
-    cli.add_option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it")
-        ->type_name("FILE");
-    cli.add_flag("--fresh", options.freshJournal, "Discard the journal first: a new application");
+    cli.option("--keys", keysPath, "The key script (- for standard input)", "FILE");
+    cli.option("--dir", directory, "Where the application file goes (default: the current directory)", "DIR");
+    cli.option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)", "DIR");
+    cli.option("--tones", tonesPath, "Log the tones to FILE", "FILE");
+    cli.option("--help-log", helpLogPath, "Log the help's texts to FILE, a line each time it changes",
+               "FILE");
+    cli.option("--max-ticks", maxTicks, "Stop with exit code 124 past N ticks (default 20000)", "N");
+    cli.option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it",
+               "FILE");
+    cli.flag("--fresh", options.freshJournal, "Discard the journal first: a new application");
     bool spellOut = false;
-    cli.add_flag("--spell-out", spellOut,
-                 "Print the key script with each 'to NAME' spelt out as its Tabs, and exit");
-    if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
+    cli.flag("--spell-out", spellOut,
+             "Print the key script with each 'to NAME' spelt out as its Tabs, and exit");
+    if (const auto code = cli.parse(argc, argv)) return *code;
+    const bool shotsGiven = cli.given("--shots");
 
     if (!maxTicks.empty()) {
         try {
@@ -96,14 +91,14 @@ int main(int argc, char** argv) {
             options.maxTicks = std::stoll(maxTicks, &used);
             if (used != maxTicks.size() || options.maxTicks < 0) throw std::invalid_argument(maxTicks);
         } catch (const std::exception&) {
-            return velm::RefuseOption(cli, "--max-ticks takes a whole number, not " + maxTicks);
+            return cli.refuse("--max-ticks takes a whole number, not " + maxTicks);
         }
     }
 
     if (!keysPath.empty()) {
         std::string text;
         if (const std::string problem = ReadScript(keysPath, text); !problem.empty())
-            return velm::RefuseOption(cli, "cannot read the key script " + keysPath + ": " + problem);
+            return cli.refuse("cannot read the key script " + keysPath + ": " + problem);
         auto parsed = velm::ParseKeyScript(text);
         if (auto* error = std::get_if<velm::ScriptError>(&parsed)) {
             std::cerr << "velmapp-headless: " << keysPath << ":" << error->line << ": " << error->message
@@ -129,29 +124,28 @@ int main(int argc, char** argv) {
     // Every capture and the tone log would be lost: refuse instead.
     const bool takesShots = std::any_of(options.script.events.begin(), options.script.events.end(),
                                         [](const velm::ScriptEvent& e) { return !e.shot.empty(); });
-    if (shots->count() > 0 || takesShots) {
+    if (shotsGiven || takesShots) {
         const std::string& dir = options.shotsDirectory;
         const std::string problem =
-            shots->count() > 0 ? velm::CreateDirectoryProblem(dir) : velm::DirectoryProblem(dir);
-        if (!problem.empty()) return velm::RefuseOption(cli, "--shots " + problem);
+            shotsGiven ? velm::CreateDirectoryProblem(dir) : velm::DirectoryProblem(dir);
+        if (!problem.empty()) return cli.refuse("--shots " + problem);
     }
     // The window's checks: a directory to write into, named by its full path.
-    if (dirOption->count() > 0) {
+    if (cli.given("--dir")) {
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
-            return velm::RefuseOption(cli, "--dir " + problem);
+            return cli.refuse("--dir " + problem);
         options.fileDirectory = velm::FullDirectoryPath(directory);
-        if (options.fileDirectory.empty())
-            return velm::RefuseOption(cli, "--dir " + directory + ": cannot enter");
+        if (options.fileDirectory.empty()) return cli.refuse("--dir " + directory + ": cannot enter");
     }
     if (!tonesPath.empty())
         if (const std::string problem = velm::FileDirectoryProblem(tonesPath); !problem.empty())
-            return velm::RefuseOption(cli, "--tones " + problem);
+            return cli.refuse("--tones " + problem);
     if (!helpLogPath.empty())
         if (const std::string problem = velm::FileDirectoryProblem(helpLogPath); !problem.empty())
-            return velm::RefuseOption(cli, "--help-log " + problem);
+            return cli.refuse("--help-log " + problem);
     if (!options.journalPath.empty())
         if (const std::string problem = velm::ChosenJournalProblem(options.journalPath); !problem.empty())
-            return velm::RefuseOption(cli, "--journal " + problem);
+            return cli.refuse("--journal " + problem);
 
     velm::HeadlessPlatform platform(std::move(options));
     auto app = std::make_unique<velm::App>(platform);

@@ -2,7 +2,6 @@
 // key or clicked (web/page.js).
 #include <emscripten.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/vga_font.h"
 #include "platform/web/browser.h"
+#include "platform/web/page_json.h"
 #include "platform/web/web_platform.h"
 #include "state/app.h"
 #include "ui/control_description.h"
@@ -23,13 +23,13 @@
 
 namespace {
 
-// `text` (the JSON up to a member's value) and a whole number, by to_chars:
-// the printf family would weigh far more.
-void AddNumber(std::string& json, std::string_view text, int value) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    json += text;
-    json.append(digits, static_cast<std::size_t>(end - digits));
+std::string_view KindName(velm::ControlKind kind) {
+    switch (kind) {
+        case velm::kTextBoxKind: return "text";
+        case velm::kCheckBoxKind: return "check";
+        case velm::kPictureKind: return "button";
+        default: return "none";
+    }
 }
 
 // What the page knows of the form on the screen, as JSON: its number, the
@@ -37,21 +37,21 @@ void AddNumber(std::string& json, std::string_view text, int value) {
 // pixels and the order Tab goes through them. Outside the forms (the intro)
 // the form is 0 and has no controls.
 std::string FormStateJson(const velm::App& app) {
-    std::string json;
-    AddNumber(json, "{\"form\":", app.currentForm);
-    AddNumber(json, ",\"focus\":", app.focusNumber);
+    std::string json = "{";
+    velm::AddJsonNumber(json, "form", app.currentForm);
+    velm::AddJsonNumber(json, "focus", app.focusNumber);
     json += ",\"controls\":[";
     for (const velm::ControlPlace& c :
          velm::FormControlPlaces(app.forms, app.assets.imageStore, app.currentForm)) {
-        AddNumber(json, json.back() == '[' ? "{\"number\":" : ",{\"number\":", c.number);
-        json += c.kind == velm::kTextBoxKind    ? ",\"kind\":\"text\""
-                : c.kind == velm::kCheckBoxKind ? ",\"kind\":\"check\""
-                                                : ",\"kind\":\"button\"";
-        AddNumber(json, ",\"x\":", c.x);
-        AddNumber(json, ",\"y\":", c.y);
-        AddNumber(json, ",\"width\":", c.width);
-        AddNumber(json, ",\"height\":", c.height);
-        json += c.numeric ? ",\"numeric\":true}" : ",\"numeric\":false}";
+        json += json.back() == '[' ? "{" : ",{";
+        velm::AddJsonNumber(json, "number", c.number);
+        velm::AddJsonString(json, "kind", KindName(c.kind));
+        velm::AddJsonNumber(json, "x", c.x);
+        velm::AddJsonNumber(json, "y", c.y);
+        velm::AddJsonNumber(json, "width", c.width);
+        velm::AddJsonNumber(json, "height", c.height);
+        velm::AddJsonFlag(json, "numeric", c.numeric);
+        json += '}';
     }
     return json + "]}";
 }
@@ -63,6 +63,38 @@ std::string PageText(std::string_view cp437) {
     for (const char c : cp437)
         velm::AppendUtf8(utf8, c == '\r' ? U'\n' : velm::kCp437ToUnicode[static_cast<std::uint8_t>(c)]);
     return utf8;
+}
+
+// The focused control's description (ui/control_description.h) as JSON,
+// by the names of its members; kind "none" off the forms.
+std::string FocusJson(const velm::ControlDescription& d) {
+    constexpr std::string_view kFunctions[] = {"", "next", "prev", "quit"};
+    std::string json = "{";
+    velm::AddJsonString(json, "kind", KindName(d.kind));
+    velm::AddJsonNumber(json, "control", d.control);
+    velm::AddJsonNumber(json, "form", d.form);
+    velm::AddJsonString(json, "label", PageText(d.label));
+    velm::AddJsonFlag(json, "number", d.number);
+    velm::AddJsonFlag(json, "bounded", d.bounded);
+    velm::AddJsonNumber(json, "minValue", d.minValue);
+    velm::AddJsonNumber(json, "maxValue", d.maxValue);
+    velm::AddJsonFlag(json, "anyCharacter", d.anyCharacter);
+    velm::AddJsonFlag(json, "letters", d.letters);
+    velm::AddJsonFlag(json, "digits", d.digits);
+    velm::AddJsonString(json, "otherCharacters", PageText(d.otherCharacters));
+    velm::AddJsonNumber(json, "maxLength", d.maxLength);
+    velm::AddJsonNumber(json, "rows", d.rows);
+    velm::AddJsonNumber(json, "rowLength", d.rowLength);
+    velm::AddJsonFlag(json, "rowsLocked", d.rowsLocked);
+    velm::AddJsonFlag(json, "paragraphs", d.paragraphs);
+    velm::AddJsonString(json, "text", PageText(d.text));
+    velm::AddJsonNumber(json, "selectionStart", d.selectionStart);
+    velm::AddJsonNumber(json, "selectionLength", d.selectionLength);
+    velm::AddJsonString(json, "caption", PageText(d.caption));
+    velm::AddJsonFlag(json, "ticked", d.ticked);
+    const bool named = d.function >= 0 && d.function < static_cast<int>(std::size(kFunctions));
+    velm::AddJsonString(json, "function", named ? kFunctions[d.function] : "");
+    return json + '}';
 }
 
 struct FocusReport {
@@ -80,15 +112,7 @@ void ReportFocus(void* context, bool keyTaken) {
     report.onForms = app.onForms;
     const velm::ControlDescription d =
         app.onForms ? velm::DescribeControl(app.forms, app.focusNumber) : velm::ControlDescription{};
-    // In the order browser.js names them.
-    const std::int32_t numbers[] = {
-        d.kind,      d.control,      d.form,       d.number,         d.bounded,         d.minValue,
-        d.maxValue,  d.anyCharacter, d.letters,    d.digits,         d.maxLength,       d.rows,
-        d.rowLength, d.rowsLocked,   d.paragraphs, d.selectionStart, d.selectionLength, d.ticked,
-        d.function};
-    velm_browser_focus_description(numbers, static_cast<int>(std::size(numbers)), PageText(d.label).c_str(),
-                                   PageText(d.otherCharacters).c_str(), PageText(d.text).c_str(),
-                                   PageText(d.caption).c_str());
+    velm_browser_focus_description(FocusJson(d).c_str());
 }
 
 }  // namespace

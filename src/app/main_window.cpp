@@ -40,52 +40,47 @@ int main(int argc, char** argv) {
     velm::WindowShape shape;
     bool mute = false, home = false, fresh = false, noHelp = false;
     std::string windowSize, directory, journal;
-    CLI::App cli{"The membership application of velmire, in a window.", "velmapp"};
-    velm::SetUpCommandLine(
-        cli,
+    velm::CommandLine cli(
+        "velmapp", "The membership application of velmire, in a window.",
         "[--fullscreen] [--window WIDTHxHEIGHT] [--no-help] [--mute] [--dir DIR | --home] [--journal FILE] "
         "[--fresh]");
-    cli.add_flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
-    const CLI::Option* window =
-        cli.add_option("--window", windowSize, "The window's inner size, help strip included, e.g. 1280x1000")
-            ->type_name("WIDTHxHEIGHT");
-    cli.add_flag("--no-help", noHelp, "Show the bare picture, without the help strip");
-    cli.add_flag("--mute", mute, "Open no sound device");
-    const CLI::Option* dir =
-        cli.add_option("--dir", directory, "Where the application file goes (default: the current directory)")
-            ->type_name("DIR");
+    cli.flag("--fullscreen", shape.fullScreen, "Start in full screen (Alt+Enter toggles it)");
+    cli.option("--window", windowSize, "The window's inner size, help strip included, e.g. 1280x1000",
+               "WIDTHxHEIGHT");
+    cli.flag("--no-help", noHelp, "Show the bare picture, without the help strip");
+    cli.flag("--mute", mute, "Open no sound device");
+    cli.option("--dir", directory, "Where the application file goes (default: the current directory)", "DIR");
     // For the desktop entry: a launcher may start programs in any directory,
     // and its Exec line expands no ~.
-    cli.add_flag("--home", home, "The application file goes into your home directory");
-    const CLI::Option* journalOption =
-        cli.add_option("--journal", journal, "Keep the journal of an unfinished application in FILE")
-            ->type_name("FILE");
-    cli.add_flag("--fresh", fresh, "Start a new application, discarding the unfinished one");
-    if (const auto code = velm::ParseCommandLine(cli, argc, argv)) return *code;
-    if (window->count() > 0)
+    cli.flag("--home", home, "The application file goes into your home directory");
+    cli.option("--journal", journal, "Keep the journal of an unfinished application in FILE", "FILE");
+    cli.flag("--fresh", fresh, "Start a new application, discarding the unfinished one");
+    if (const auto code = cli.parse(argc, argv)) return *code;
+    const bool dirGiven = cli.given("--dir"), journalGiven = cli.given("--journal");
+    if (cli.given("--window"))
         if (const std::string problem = ParseWindowSize(windowSize, shape); !problem.empty())
-            return velm::RefuseOption(cli, problem);
-    if (home && dir->count() > 0) return velm::RefuseOption(cli, "--dir and --home name two places");
+            return cli.refuse(problem);
+    if (home && dirGiven) return cli.refuse("--dir and --home name two places");
     if (home) {
         directory = velm::HomeDirectory();
-        if (directory.empty()) return velm::RefuseOption(cli, "--home: no home directory is known");
+        if (directory.empty()) return cli.refuse("--home: no home directory is known");
     }
-    const bool elsewhere = home || dir->count() > 0;
+    const bool elsewhere = home || dirGiven;
     const std::string option = home ? "--home " : "--dir ";
     if (elsewhere)
         if (const std::string problem = velm::DirectoryProblem(directory); !problem.empty())
-            return velm::RefuseOption(cli, option + problem);
+            return cli.refuse(option + problem);
     // The journal is named by its full path, wherever the file goes.
-    if (journalOption->count() > 0) {
+    if (journalGiven) {
         if (const std::string problem = velm::ChosenJournalProblem(journal); !problem.empty())
-            return velm::RefuseOption(cli, "--journal " + problem);
+            return cli.refuse("--journal " + problem);
         journal = std::filesystem::absolute(journal).string();
     }
     // The window writes into the directory by its full path, which the
     // messages name: the current directory stays as it was.
     if (elsewhere) {
         const std::string full = velm::FullDirectoryPath(directory);
-        if (full.empty()) return velm::RefuseOption(cli, option + directory + ": cannot enter");
+        if (full.empty()) return cli.refuse(option + directory + ": cannot enter");
         directory = full;
     }
 
@@ -98,7 +93,7 @@ int main(int argc, char** argv) {
     }
     // Without a journal of its own choosing the program runs all the same,
     // and says so in the title.
-    if (journalOption->count() > 0) {
+    if (journalGiven) {
         platform->useJournal(journal, fresh, velm::JournalPlace::Chosen);
     } else {
         journal = velm::DefaultJournalPath();

@@ -1,6 +1,10 @@
 #include "platform/display_image.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/vga_font.h"
 
@@ -40,22 +44,57 @@ std::array<std::uint32_t, 256> PaletteWords(const DisplayPalette& palette) {
 }
 
 void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out) {
-    const auto colours = PaletteWords(palette);
+    GraphicsPixels(screen, PaletteWords(palette), out);
+}
+
+void GraphicsPixels(const ScreenBuffer& screen, const std::array<std::uint32_t, 256>& colours,
+                    std::span<std::uint32_t> out) {
     for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours[screen.bytes[i]];
 }
 
 void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vector<std::uint32_t>& changes) {
     changes.clear();
-    // Eight pixels at a time: a tick of rain changes a few hundred of 64,000.
-    constexpr std::size_t kStep = sizeof(std::uint64_t);
-    for (std::size_t i = 0; i < kScreenBytes; i += kStep) {
-        std::uint64_t now, before;
-        std::memcpy(&now, screen.bytes.data() + i, kStep);
-        std::memcpy(&before, shown.bytes.data() + i, kStep);
-        if (now == before) continue;
-        for (std::size_t j = i; j < i + kStep; ++j)
-            if (screen.bytes[j] != shown.bytes[j]) changes.push_back(static_cast<std::uint32_t>(j));
-        std::memcpy(shown.bytes.data() + i, &now, kStep);
+    for (std::size_t row = 0; row < kScreenBytes; row += kScreenWidth) {
+        const std::uint8_t* now = screen.bytes.data() + row;
+        std::uint8_t* before = shown.bytes.data() + row;
+        if (std::memcmp(now, before, kScreenWidth) == 0) continue;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time: a mask of those that differ, each taken
+        // from its lowest set bit.
+        for (std::size_t i = 0; i < kScreenWidth; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
+            auto differing = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+            if (differing == 0) continue;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(before + i), a);
+            for (; differing != 0; differing &= differing - 1)
+                changes.push_back(static_cast<std::uint32_t>(row + i) +
+                                  static_cast<std::uint32_t>(std::countr_zero(differing)));
+        }
+#else
+        // Eight pixels at a time, and in a word that differs, each differing
+        // byte found from the lowest set bit of the difference.
+        constexpr std::size_t kStep = sizeof(std::uint64_t);
+        for (std::size_t i = 0; i < kScreenWidth; i += kStep) {
+            std::uint64_t a, b;
+            std::memcpy(&a, now + i, kStep);
+            std::memcpy(&b, before + i, kStep);
+            std::uint64_t difference = a ^ b;
+            if (difference == 0) continue;
+            if constexpr (std::endian::native == std::endian::little) {
+                while (difference != 0) {
+                    const int bit = std::countr_zero(difference) & ~7;
+                    changes.push_back(
+                        static_cast<std::uint32_t>(row + i + static_cast<std::size_t>(bit / 8)));
+                    difference &= ~(std::uint64_t{0xFF} << bit);
+                }
+            } else {
+                for (std::size_t j = i; j < i + kStep; ++j)
+                    if (now[j] != before[j]) changes.push_back(static_cast<std::uint32_t>(row + j));
+            }
+            std::memcpy(before + i, &a, kStep);
+        }
+#endif
     }
 }
 

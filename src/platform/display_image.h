@@ -35,9 +35,12 @@ extern const std::array<std::array<std::uint8_t, 3>, 16> kTextColours;
 // The same pictures as 0x00RRGGBB words, row by row, for a window's texture.
 // `out` holds 320 x 200 words for graphics, 720 x 400 for text.
 void GraphicsPixels(const ScreenBuffer& screen, const DisplayPalette& palette, std::span<std::uint32_t> out);
+// The same with the palette's words already made.
+void GraphicsPixels(const ScreenBuffer& screen, const std::array<std::uint32_t, 256>& colours,
+                    std::span<std::uint32_t> out);
 std::array<std::uint32_t, 256> PaletteWords(const DisplayPalette& palette);
 // The indices of the pixels where `screen` differs from `shown`, ascending;
-// `shown` is brought up to date.
+// `shown` is brought up to date. Rows alike are passed over at memcmp's speed.
 void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vector<std::uint32_t>& changes);
 void TextPixels(const TextScreen& text, bool cursorShown, std::span<std::uint32_t> out);
 // One cell (row, column from 1) of the text picture; the cursor's underline

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velm {
 
 namespace {
 
-constexpr int kTile = 16;  // output pixels per side of a change-tracking tile
+constexpr int kTile = 16;      // output pixels per side of a change-tracking tile
+constexpr int kJoinedGap = 2;  // tiles between two runs of changes sent as one
 
 // a and b mixed per channel, b by w / 256; the top byte (an opaque alpha,
 // or nothing) is a's.
@@ -16,6 +20,31 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
     const std::uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w + 0x8000u) >> 8) & 0xFF00u;
     return rb | g | (a & 0xFF000000u);
+}
+
+// Mix of eight pixels each, four at a time where the processor has SSE2:
+// each channel widened to 16 bits, where a * (256 - w) + b * w + 128 fits.
+void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i first = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  second = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
+    };
+    for (int i = 0; i < 8; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                               mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
+    }
+#else
+    for (int i = 0; i < 8; ++i) out[i] = Mix(a[i], b[i], w);
+#endif
 }
 
 std::uint32_t Tap(const std::uint32_t* row, const ScaleTap& t) {
@@ -56,41 +85,68 @@ void ScaleWhole(PictureScaler& s, std::span<const std::uint32_t> source, Picture
     s.changed.assign(1, PictureRect{0, 0, s.width, s.height});
 }
 
-// Redraws the output that source pixel (sx, sy) reaches and marks its tiles.
-void ScalePixel(PictureScaler& s, std::span<const std::uint32_t> source, PictureTarget target, int sx, int sy,
-                int tilesAcross) {
+// The row at the output width that source pixel (sx, sy) reaches, again
+// where it reaches; `across` holds every source row so, as ScaleWhole left it.
+void AcrossPixel(PictureScaler& s, std::span<const std::uint32_t> source, int sx, int sy) {
+    const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
+    const std::uint32_t* in =
+        source.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(s.sourceWidth);
+    std::uint32_t* out = s.across.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(s.width);
+    for (int x = cs.begin; x < cs.end; ++x) out[x] = Tap(in, s.columns[static_cast<std::size_t>(x)]);
+}
+
+// Redraws the output that source pixel (sx, sy) reaches, from the rows at
+// the output width, and marks its tiles. Any output pixel of those rows is
+// its two rows' mix, so a reach of up to kBlock columns is redone as kBlock
+// of them, which compiles to a few moves without a loop's set-up.
+void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tilesAcross) {
+    constexpr int kBlock = 8;  // as MixEight takes
     const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
     const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
-    const auto sw = static_cast<std::size_t>(s.sourceWidth);
-    for (int y = rs.begin; y < rs.end; ++y) {
+    const auto w = static_cast<std::size_t>(s.width);
+    const int begin = std::min(cs.begin, std::max(0, s.width - kBlock));
+    const bool block = cs.end - begin <= kBlock && begin + kBlock <= s.width;
+    const int n = cs.end - begin;
+    const std::uint32_t* across = s.across.data() + begin;
+    std::uint32_t* out = target.pixels + static_cast<std::size_t>(rs.begin) * target.pitch + begin;
+    for (int y = rs.begin; y < rs.end; ++y, out += target.pitch) {
         const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
-        const std::uint32_t* a = source.data() + static_cast<std::size_t>(ty.first) * sw;
-        const std::uint32_t* b = source.data() + static_cast<std::size_t>(ty.second) * sw;
-        std::uint32_t* out = target.pixels + static_cast<std::size_t>(y) * target.pitch;
-        for (int x = cs.begin; x < cs.end; ++x) {
-            const ScaleTap& tx = s.columns[static_cast<std::size_t>(x)];
-            const std::uint32_t top = Tap(a, tx);
-            out[x] = ty.weight == 0 ? top : Mix(top, Tap(b, tx), ty.weight);
+        const std::uint32_t* a = across + static_cast<std::size_t>(ty.first) * w;
+        const std::uint32_t* b = across + static_cast<std::size_t>(ty.second) * w;
+        if (block && ty.weight == 0) {  // most rows: one source row alone
+            std::memcpy(out, a, kBlock * 4);
+        } else if (block) {
+            MixEight(out, a, b, ty.weight);
+        } else if (ty.weight == 0) {
+            std::memcpy(out, a, static_cast<std::size_t>(n) * 4);
+        } else {
+            for (int x = 0; x < n; ++x) out[x] = Mix(a[x], b[x], ty.weight);
         }
     }
+    // The block's further pixels are as they were: no tile of theirs changed.
     for (int ty = rs.begin / kTile; ty <= (rs.end - 1) / kTile; ++ty)
         for (int tx = cs.begin / kTile; tx <= (cs.end - 1) / kTile; ++tx)
             s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)] = 1;
 }
 
-// The marked tiles as rectangles, runs along each row of tiles joined.
+// The marked tiles as rectangles along each row of tiles: runs joined
+// across gaps of up to kJoinedGap tiles, since each rectangle sent costs
+// more than the pixels of such a gap.
 void CollectTiles(PictureScaler& s, int tilesAcross, int tilesDown) {
     s.changed.clear();
     for (int ty = 0; ty < tilesDown; ++ty) {
-        for (int tx = 0; tx < tilesAcross;) {
-            if (!s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)]) {
-                ++tx;
-                continue;
-            }
-            const int start = tx;
-            while (tx < tilesAcross && s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)]) ++tx;
-            const int x = start * kTile, y = ty * kTile;
-            s.changed.push_back({x, y, std::min(tx * kTile, s.width) - x, std::min(y + kTile, s.height) - y});
+        const std::uint8_t* row = s.tiles.data() + static_cast<std::size_t>(ty * tilesAcross);
+        const int y = ty * kTile, height = std::min(y + kTile, s.height) - y;
+        int tx = 0;
+        while (const void* found = std::memchr(row + tx, 1, static_cast<std::size_t>(tilesAcross - tx))) {
+            const int start = static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+            int end = start + 1;  // past the last marked tile of the run
+            for (int t = end; t < tilesAcross && t <= end + kJoinedGap; ++t)
+                if (row[t]) end = t + 1;
+            const int x = start * kTile;
+            s.changed.push_back({x, y, std::min(end * kTile, s.width) - x, height});
+            tx = end;
+            if (tx >= tilesAcross) break;
         }
     }
 }
@@ -181,10 +237,14 @@ void ScaleChanges(PictureScaler& scaler, std::span<const std::uint32_t> source,
               tilesDown = (scaler.height + kTile - 1) / kTile;
     scaler.tiles.assign(static_cast<std::size_t>(tilesAcross * tilesDown), 0);
     const auto sw = static_cast<std::uint32_t>(scaler.sourceWidth);
+    // First every changed row at the output width, then the output from
+    // them: an output row mixes two source rows, both of which must be new.
     for (const std::uint32_t i : changes) {
         scaler.previous[i] = source[i];
-        ScalePixel(scaler, source, target, static_cast<int>(i % sw), static_cast<int>(i / sw), tilesAcross);
+        AcrossPixel(scaler, source, static_cast<int>(i % sw), static_cast<int>(i / sw));
     }
+    for (const std::uint32_t i : changes)
+        ScalePixel(scaler, target, static_cast<int>(i % sw), static_cast<int>(i / sw), tilesAcross);
     CollectTiles(scaler, tilesAcross, tilesDown);
 }
 

@@ -66,7 +66,7 @@ struct PictureScaler {
     };
     std::vector<Span> columnSpans, rowSpans;   // the output each source column or row reaches
     std::vector<std::uint32_t> previous;       // the source as last scaled
-    std::vector<std::uint32_t> across;         // each source row at the output width
+    std::vector<std::uint32_t> across;         // each source row at the output width, kept up to date
     std::vector<std::uint32_t> changedPixels;  // source pixels that changed in this frame
     std::vector<std::uint8_t> tiles;           // changed tiles of the output in this frame
     std::vector<PictureRect> changed;          // what the last frame changed, in output pixels

@@ -69,15 +69,15 @@ bool UpdatePixels(ShownDisplay& d, std::int64_t micros) {
         // A tick of rain changes a few hundred of 64,000 pixels: just those.
         TakeChangedPixels(d.screen, d.shownScreen, d.changedPixels);
         if (d.changedPixels.empty()) return false;
-        const auto colours = PaletteWords(d.palette);
-        for (const std::uint32_t i : d.changedPixels) d.pixels[i] = colours[d.screen.bytes[i]];
+        for (const std::uint32_t i : d.changedPixels) d.pixels[i] = d.paletteWords[d.screen.bytes[i]];
         d.changesKnown = true;
         return true;
     }
     if (d.graphics) {
         d.shownScreen = d.screen;
         d.pixels.resize(kScreenBytes);
-        GraphicsPixels(d.screen, d.palette, d.pixels);
+        d.paletteWords = PaletteWords(d.palette);
+        GraphicsPixels(d.screen, d.paletteWords, d.pixels);
     } else if (d.changed) {
         d.pixels.resize(static_cast<std::size_t>(kTextPixelWidth * kTextPixelHeight));
         TextPixels(d.text, cursor, d.pixels);

@@ -3,6 +3,7 @@
 // only where something changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ struct ShownDisplay {
     ScreenBuffer shownScreen;  // the screen the pixels show
     bool shownCursor = false;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
+    // The palette's words as the pixels were last made whole, which a change
+    // of the palette always brings; until then the changed pixels use them.
+    std::array<std::uint32_t, 256> paletteWords{};
     // When only some pixels changed (a tick of rain, the cursor's blink; not
     // the palette or the mode): which ones, so that only they are scaled again.
     bool changesKnown = false;

@@ -58,25 +58,56 @@ async function accessibleNodes(page) {
   return out;
 }
 
+// The members of the focused control's description, as the program writes
+// them for the page (Module.onFocus, Module.focusDescription()).
+const kFocusMembers = ['anyCharacter', 'bounded', 'caption', 'control', 'digits', 'form', 'function', 'kind', 'label',
+                       'letters', 'maxLength', 'maxValue', 'minValue', 'number', 'otherCharacters', 'paragraphs',
+                       'rowLength', 'rows', 'rowsLocked', 'selectionLength', 'selectionStart', 'text', 'ticked'];
+
+// Waits for a description with the members of `expected`; it must have all the others too.
+async function waitForFocus(page, expected) {
+  const matches = (e) => Object.entries(e).every(([k, v]) => Module.focusDescription()[k] === v);
+  try {
+    await page.waitForFunction(matches, {timeout: 10000}, expected);
+  } catch {
+    assert.deepEqual(await page.evaluate(() => Module.focusDescription()), expected);
+  }
+  const d = await page.evaluate(() => Module.focusDescription());
+  assert.deepEqual(Object.keys(d).sort(), kFocusMembers);
+}
+
 test('the help line names each control and what it takes, says when a key is awaited, then points at the download',
      async () => {
   const page = await open(browser, urlOf(server));
   await startToForm1(page);
+  // With each the description the page had of the control, as far as it tells the control apart.
+  const any = {anyCharacter: true, letters: false, digits: false, otherCharacters: ''};
+  const essay = 'please write a four-line essay on why you wish to join velmire: up to 5 rows of 47 characters.';
   const cases = [
-    {keys: '', help: 'alias: up to 36 characters.'},
-    {keys: 'to text2', help: 'initials: up to 3 letters, digits, - or _.'},
-    {keys: '"ab" to text4', help: 'age: a number from 10 to 40, rounded by Tab.'},
+    {keys: '', help: 'alias: up to 36 characters.',
+     focus: {kind: 'text', control: 1, form: 1, label: 'alias:', number: false, maxLength: 36, rows: 0, ...any}},
+    {keys: 'to text2', help: 'initials: up to 3 letters, digits, - or _.',
+     focus: {label: 'initials:', anyCharacter: false, letters: true, digits: true, otherCharacters: '-_',
+             maxLength: 3}},
+    {keys: '"ab" to text4', help: 'age: a number from 10 to 40, rounded by Tab.',
+     focus: {label: 'age:', number: true, bounded: true, minValue: 10, maxValue: 40, text: '17'}},
     // A refused key says why, in the program's words, as the window's strip does.
     {keys: '"x"', help: 'age takes only digits, - or .'},
-    {keys: 'to text5', help: 'sex: only m or f.'},
-    {keys: 'to picture1', help: 'next button: Enter goes to the next form.'},
-    {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.'},
-    {keys: 'Enter', help: 'do you do ... hirez: ticked. Enter ticks or unticks it.'},
-    {keys: 'S-to picture3', help: 'prev button: Enter goes back to the previous form.'},
+    {keys: 'to text5', help: 'sex: only m or f.',
+     focus: {label: 'sex:', anyCharacter: false, letters: false, digits: false, otherCharacters: 'mf',
+             text: '(yes please!)', selectionStart: 0, selectionLength: 13}},
+    {keys: 'to picture1', help: 'next button: Enter goes to the next form.',
+     focus: {kind: 'button', form: 1, function: 'next', label: ''}},
+    {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.',
+     focus: {kind: 'check', form: 2, label: 'do you do ...', caption: 'hirez', ticked: false, function: ''}},
+    {keys: 'Enter', help: 'do you do ... hirez: ticked. Enter ticks or unticks it.', focus: {ticked: true}},
+    {keys: 'S-to picture3', help: 'prev button: Enter goes back to the previous form.', focus: {function: 'prev'}},
     // Form 3's next button, then form 4's essay under its two rows of labels.
-    {keys: 'S-to picture2 Enter S-to picture4 Enter',
-     help: 'please write a four-line essay on why you wish to join velmire: up to 5 rows of 47 characters.'},
-    {keys: 'to picture6', help: 'quit button: Enter finishes the application.'},
+    {keys: 'S-to picture2 Enter S-to picture4 Enter', help: essay,
+     focus: {form: 4, rows: 5, rowLength: 47, rowsLocked: true, paragraphs: false, ...any}},
+    {keys: '"one two" S-Left', help: essay,
+     focus: {text: 'one two', selectionStart: 6, selectionLength: 1}},
+    {keys: 'to picture6', help: 'quit button: Enter finishes the application.', focus: {kind: 'button', function: 'quit'}},
   ];
   // Each case's keys follow the ones before: the moves are spelt out from the start.
   let typed = '', pressed = 0;
@@ -86,6 +117,7 @@ test('the help line names each control and what it takes, says when a key is awa
     await typeKeys(page, presses.slice(pressed));
     pressed = presses.length;
     await waitForHelp(page, `${c.help} ${kKeys}`);
+    if (c.focus) await waitForFocus(page, c.focus);
   }
   // Quit writes the file; the closing animation, the wait for a key, the end.
   const ready = 'Your application file is ready. Press "download velm-ab.app" to keep it.';

@@ -286,6 +286,16 @@ test('the submission: the zip holds the application file and the pieces byte for
       assert.deepEqual(fs.readdirSync(downloads), ['velm-ab.zip']);
       return path.join(downloads, 'velm-ab.zip');
     };
+    // Handed to the share sheet (a phone's way), the zip is as good as downloaded: the line says where it goes.
+    await picker.uploadFile(first, ansi);
+    await page.waitForFunction(() => !document.getElementById('send').hidden, {timeout: 60000});
+    await page.click('#send');
+    await page.waitForFunction(() => window.shared);
+    assert.equal(await line(), `Now send velm-ab.zip by mail to ${address}: that is your submission.`);
+    await page.evaluate(() => delete window.shared);
+    await download('#download');
+    assert.equal(await line(), `velm-ab.app is downloaded. Download velm-ab.zip and send it by mail to ${address}.`);
+
     let zip = await zipOf([first, second, ansi, empty]);
     assert.deepEqual(zipEntries(zip), [['velm-ab.app', sha256(appFile)], ['image.jpg', sha256(fs.readFileSync(first))],
                                        ['image (2).jpg', sha256(fs.readFileSync(second))],

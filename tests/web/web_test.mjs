@@ -271,6 +271,21 @@ test('served by tools/serve_web.py, each file arrives compressed and the program
   }
 });
 
+test('the style sheet as the build minified it holds the rules of web/style.css, each as written', async () => {
+  const source = fs.readFileSync(path.join(here, '../../web/style.css'), 'utf8');
+  await withBrowser(async (browser) => {
+    const page = await open(browser, url);
+    const rules = await page.evaluate((text) => {
+      const texts = (sheet) => Array.from(sheet.cssRules, (rule) => rule.cssText);
+      const written = new CSSStyleSheet();
+      written.replaceSync(text);
+      return {served: texts(document.styleSheets[0]), written: texts(written)};
+    }, source);
+    assert.ok(rules.written.length > 20);
+    assert.deepEqual(rules.served, rules.written);
+  });
+});
+
 test('Alt+Enter toggles full screen; Escape on form 1: the abort screen and no download', async () => {
   const expected = runDriver('escape', 'Esc');
   assert.deepEqual(fs.readdirSync(expected.dir).sort(), ['keys.txt', 'tones.txt']);

@@ -1,8 +1,9 @@
 # The real window under a virtual X server: the intro shows, Escape aborts
 # onto the final text screen with the abort message (also on standard
 # output), the window stays until a key is pressed, exit code 0, no file.
-# Both ways of drawing are tried: into the window's surface (what a software
-# display gets) and through a texture (what a graphics card gets).
+# Every way of drawing is tried: into the window's surface (what a software
+# display gets: memory shared with the X server, or SDL's own surface where
+# there is none) and through a texture (what a graphics card gets).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -50,5 +51,6 @@ run() {
 }
 
 run surface
+run framebuffer
 run texture
 echo ok

@@ -86,6 +86,53 @@ bool FitOutput(SdlDisplay& display, int w, int h, int sourceWidth, int sourceHei
     return true;
 }
 
+void CloseShared(SdlDisplay& display) {
+    if (display.sharedSurface) SDL_FreeSurface(display.sharedSurface);
+    display.sharedSurface = nullptr;
+    CloseXSharedPicture(display.sharedPicture);
+}
+
+// The surface over the shared picture, made anew at a new size; none once
+// it cannot be had, and SDL's own from then on.
+SDL_Surface* SharedSurface(SdlDisplay& display) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(display.window, &w, &h);
+    const XSharedPicture& picture = display.sharedPicture;
+    if (display.sharedSurface && picture.width == w && picture.height == h) return display.sharedSurface;
+    CloseShared(display);
+    if (OpenXSharedPicture(display.window, w, h, display.sharedPicture))
+        display.sharedSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+            display.sharedPicture.pixels, w, h, 32, static_cast<int>(display.sharedPicture.pitch * 4),
+            SDL_PIXELFORMAT_XRGB8888);
+    if (!display.sharedSurface) {
+        CloseShared(display);
+        display.shared = false;
+    }
+    return display.sharedSurface;
+}
+
+SDL_Surface* WindowSurface(SdlDisplay& display) {
+    if (display.shared)
+        if (SDL_Surface* surface = SharedSurface(display)) return surface;
+    return SDL_GetWindowSurface(display.window);
+}
+
+// Sends the window's surface, whole when `rects` is empty; the shared
+// picture's puts go with the next wait's look at the X connection.
+void UpdateWindow(SdlDisplay& display, const std::vector<SDL_Rect>& rects) {
+    if (!display.shared) {
+        if (rects.empty()) {
+            SDL_UpdateWindowSurface(display.window);
+        } else {
+            SDL_UpdateWindowSurfaceRects(display.window, rects.data(), static_cast<int>(rects.size()));
+        }
+        return;
+    }
+    const XSharedPicture& picture = display.sharedPicture;
+    if (rects.empty()) PutXSharedPicture(picture, 0, 0, picture.width, picture.height);
+    for (const SDL_Rect& r : rects) PutXSharedPicture(picture, r.x, r.y, r.w, r.h);
+}
+
 // The help strip, if any, drawn into the window's surface.
 void StripOnSurface(const SdlDisplay& display, SDL_Surface* surface) {
     const PictureRect& r = display.layout.strip;
@@ -122,7 +169,7 @@ void RenderWindow(SdlDisplay& display) {
 
 void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,
                    bool refresh, const std::vector<std::uint32_t>* changes) {
-    SDL_Surface* surface = SDL_GetWindowSurface(display.window);  // a new one after a resize
+    SDL_Surface* surface = WindowSurface(display);  // a new one after a resize
     if (!surface) {
         ForgetTarget(display.scaler);  // the changes it was given were not drawn
         return;
@@ -157,9 +204,10 @@ void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, i
                           surface->format->format, to, surface->pitch);
     }
     if (refresh) {
-        SDL_UpdateWindowSurface(display.window);
+        rects.clear();
+        UpdateWindow(display, rects);
     } else if (!rects.empty()) {
-        SDL_UpdateWindowSurfaceRects(display.window, rects.data(), static_cast<int>(rects.size()));
+        UpdateWindow(display, rects);
     }
 }
 
@@ -220,10 +268,12 @@ bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shap
         return false;
     }
     SDL_SetWindowMinimumSize(display.window, kMinWindowWidth, kMinWindowHeight);
-    // VELMAPP_DRAW=texture or =surface picks the way regardless, for tests of both.
+    // VELMAPP_DRAW=texture or =surface picks the way regardless, for tests of
+    // both; =framebuffer the surface, but always SDL's own.
     const char* draw = SDL_getenv("VELMAPP_DRAW");
     const bool texture = draw && std::strcmp(draw, "texture") == 0,
-               surface = draw && std::strcmp(draw, "surface") == 0;
+               framebuffer = draw && std::strcmp(draw, "framebuffer") == 0,
+               surface = framebuffer || (draw && std::strcmp(draw, "surface") == 0);
     // Where OpenGL could only be a software one, it is not even tried.
     if (!surface && (texture || !XLacksDirectRendering(display.window)))
         display.renderer = SDL_CreateRenderer(display.window, -1, texture ? 0 : SDL_RENDERER_ACCELERATED);
@@ -232,9 +282,10 @@ bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shap
         display.renderer = nullptr;
     }
     if (!display.renderer) {
+        display.shared = !framebuffer;
         // The surface must be the window system's own, not one drawn by a renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!SDL_GetWindowSurface(display.window)) {
+        if (!WindowSurface(display)) {
             error = Failure("cannot draw in the window");
             return false;
         }
@@ -245,6 +296,7 @@ bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shap
 }
 
 void CloseDisplay(SdlDisplay& display) {
+    CloseShared(display);
     if (display.stripTexture) SDL_DestroyTexture(display.stripTexture);
     display.stripTexture = nullptr;
     if (display.texture) SDL_DestroyTexture(display.texture);
@@ -293,11 +345,11 @@ void ShowHelp(SdlDisplay& display, std::string_view utf8) {
         RenderWindow(display);
         return;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    SDL_Surface* surface = WindowSurface(display);
     if (!surface || surface != display.surface) return;  // a new size: the next picture draws it all
     StripOnSurface(display, surface);
-    const SDL_Rect rect{r.x, r.y, r.width, r.height};
-    SDL_UpdateWindowSurfaceRects(display.window, &rect, 1);
+    display.rects.assign(1, SDL_Rect{r.x, r.y, r.width, r.height});
+    UpdateWindow(display, display.rects);
 }
 
 std::optional<PicturePoint> PicturePointAt(const SdlDisplay& display, int x, int y, int sourceWidth,

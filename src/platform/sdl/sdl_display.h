@@ -5,7 +5,8 @@
 // With a graphics card the scaled picture goes through a texture. Where the
 // only renderer is a software one (a virtual or remote display), drawing
 // straight into the window's surface and sending just what changed costs
-// far less, so that is used instead.
+// far less, so that is used instead: on an X server on this machine, a
+// surface over memory shared with it (x11_window.h), else SDL's own.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 
 #include "platform/help_strip.h"
 #include "platform/picture_scaler.h"
+#include "platform/sdl/x11_window.h"
 
 namespace velm {
 
@@ -27,10 +29,13 @@ struct SdlDisplay {
     SDL_Renderer* renderer = nullptr;  // none: drawing into the window's surface
     SDL_Texture* texture = nullptr;    // the scaled picture, one texel per output pixel
     SDL_Surface* surface = nullptr;    // the window's surface as last drawn into
-    std::vector<std::uint32_t> frame;  // the scaled picture where it cannot be drawn in place
-    std::vector<SDL_Rect> rects;       // the window's parts sent this frame
-    PictureRect picture;               // where it lies in the output
-    WindowLayout layout;               // the picture's place and the help strip's
+    bool shared = false;               // the surface is over `sharedPicture`, not SDL's own
+    XSharedPicture sharedPicture;
+    SDL_Surface* sharedSurface = nullptr;  // over sharedPicture's pixels
+    std::vector<std::uint32_t> frame;      // the scaled picture where it cannot be drawn in place
+    std::vector<SDL_Rect> rects;           // the window's parts sent this frame
+    PictureRect picture;                   // where it lies in the output
+    WindowLayout layout;                   // the picture's place and the help strip's
     int outputWidth = 0;
     int outputHeight = 0;
     PictureScaler scaler;

@@ -231,11 +231,12 @@ bool SdlPlatform::waitForEvents(std::int64_t timeoutMicros) {
         return handleQueuedEvents() || dismissed;
     }
     // SDL's look at the window costs a few calls to the X server even when
-    // nothing came: it is made only when something did. Drawing into the
-    // window's surface ends in a round trip that leaves every event in the
-    // X library's queue; what handling events asked of SDL, or a renderer's
-    // drawing, may have left more to send or to read.
-    const bool read = display_.renderer != nullptr || lookedAtWindow_;
+    // nothing came: it is made only when something did. Drawing into SDL's
+    // own window surface ends in a round trip that leaves every event in the
+    // X library's queue; the shared picture's puts wait for nothing, and
+    // sending them may read events off the connection into the library, as
+    // may what handling events asked of SDL, or a renderer's drawing.
+    const bool read = display_.renderer != nullptr || display_.shared || lookedAtWindow_;
     lookedAtWindow_ = false;
     const bool ready = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsWaiting(xWait_, read);
     if (!ready && !WaitForX(xWait_, timeoutMicros, waitMask_)) {

@@ -1,9 +1,13 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 namespace velm {
@@ -17,12 +21,26 @@ void* X11Function(const char* name) {
     return library ? SDL_LoadFunction(library, name) : nullptr;
 }
 
+void* XextFunction(const char* name) {
+    static void* const library = SDL_LoadObject("libXext.so.6");
+    return library ? SDL_LoadFunction(library, name) : nullptr;
+}
+
 template <typename Function>
-Function* X11(const char* name) {
-    void* symbol = X11Function(name);
+Function* Cast(void* symbol) {
     Function* function = nullptr;
     if (symbol) std::memcpy(&function, &symbol, sizeof function);
     return function;
+}
+
+template <typename Function>
+Function* X11(const char* name) {
+    return Cast<Function>(X11Function(name));
+}
+
+template <typename Function>
+Function* Xext(const char* name) {
+    return Cast<Function>(XextFunction(name));
 }
 
 bool OnX11() {
@@ -40,7 +58,11 @@ bool X11Info(SDL_Window* window, Display*& display, Window& x11Window) {
     return display != nullptr;
 }
 
+// Counted, so that a request whose failure matters can be told apart.
+std::atomic<unsigned long> xErrors{0};
+
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*event*/) {
+    ++xErrors;
     return 0;
 }
 
@@ -123,6 +145,104 @@ bool WaitForX(const XEventWait& wait, std::int64_t timeoutMicros, const sigset_t
     timespec timeout{timeoutMicros / 1000000, timeoutMicros % 1000000 * 1000};
     // An interrupted wait counts as woken: the signal may have asked for a close.
     return ppoll(&connection, 1, timeoutMicros < 0 ? nullptr : &timeout, &mask) != 0;
+}
+
+namespace {
+
+// The segment and the image, and the segment's removal once both sides
+// have let go of it.
+void FreeShared(Display* display, XSharedPicture& picture, bool attached) {
+    auto* segment = static_cast<XShmSegmentInfo*>(picture.segment);
+    if (attached) {
+        if (auto* detach = Xext<Bool(Display*, XShmSegmentInfo*)>("XShmDetach")) detach(display, segment);
+        if (auto* sync = X11<int(Display*, Bool)>("XSync")) sync(display, False);
+    }
+    if (auto* image = static_cast<XImage*>(picture.image)) {
+        image->data = nullptr;  // the segment's, not the library's to free
+        image->f.destroy_image(image);
+    }
+    if (segment->shmaddr != nullptr && segment->shmaddr != reinterpret_cast<char*>(-1))
+        shmdt(segment->shmaddr);
+    delete segment;
+    if (picture.gc)
+        if (auto* freeGc = X11<int(Display*, GC)>("XFreeGC")) freeGc(display, static_cast<GC>(picture.gc));
+    picture = XSharedPicture{};
+}
+
+}  // namespace
+
+bool OpenXSharedPicture(SDL_Window* window, int width, int height, XSharedPicture& picture) {
+    picture = XSharedPicture{};
+    Display* display = nullptr;
+    Window x11Window = 0;
+    if (width <= 0 || height <= 0 || !X11Info(window, display, x11Window)) return false;
+    auto* query = Xext<Bool(Display*)>("XShmQueryExtension");
+    auto* create =
+        Xext<XImage*(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned, unsigned)>(
+            "XShmCreateImage");
+    auto* attach = Xext<Bool(Display*, XShmSegmentInfo*)>("XShmAttach");
+    auto* getAttributes = X11<Status(Display*, Window, XWindowAttributes*)>("XGetWindowAttributes");
+    auto* createGc = X11<GC(Display*, Drawable, unsigned long, XGCValues*)>("XCreateGC");
+    auto* sync = X11<int(Display*, Bool)>("XSync");
+    if (!query || !create || !attach || !Xext<void>("XShmPutImage") || !Xext<void>("XShmDetach") ||
+        !getAttributes || !createGc || !sync || !X11<void>("XFreeGC"))
+        return false;
+    XWindowAttributes attributes;
+    if (!query(display) || getAttributes(display, x11Window, &attributes) == 0) return false;
+
+    auto* segment = new XShmSegmentInfo{};
+    segment->shmid = -1;
+    picture.segment = segment;
+    XImage* image = create(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                           nullptr, segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    picture.image = image;
+    const int order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    if (!image || image->bits_per_pixel != 32 || image->byte_order != order || image->red_mask != 0xFF0000 ||
+        image->green_mask != 0xFF00 || image->blue_mask != 0xFF || image->bytes_per_line % 4 != 0) {
+        FreeShared(display, picture, false);
+        return false;
+    }
+    const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+    segment->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment->shmid < 0) {
+        FreeShared(display, picture, false);
+        return false;
+    }
+    segment->shmaddr = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
+    segment->readOnly = False;
+    image->data = segment->shmaddr;
+    // A server elsewhere cannot reach the segment: its refusal comes as an error.
+    const unsigned long errorsBefore = xErrors;
+    const bool attached = segment->shmaddr != reinterpret_cast<char*>(-1) && attach(display, segment);
+    if (attached) sync(display, False);
+    shmctl(segment->shmid, IPC_RMID, nullptr);  // gone once both have let go, even if this process dies
+    if (!attached || xErrors != errorsBefore) {
+        FreeShared(display, picture, attached && xErrors == errorsBefore);
+        return false;
+    }
+    picture.gc = createGc(display, x11Window, 0, nullptr);
+    picture.display = display;
+    picture.window = x11Window;
+    picture.pixels = reinterpret_cast<std::uint32_t*>(segment->shmaddr);
+    picture.width = width;
+    picture.height = height;
+    picture.pitch = static_cast<std::size_t>(image->bytes_per_line / 4);
+    std::memset(segment->shmaddr, 0, bytes);
+    return true;
+}
+
+void CloseXSharedPicture(XSharedPicture& picture) {
+    if (!picture.display) return;
+    FreeShared(static_cast<Display*>(picture.display), picture, true);
+}
+
+void PutXSharedPicture(const XSharedPicture& picture, int x, int y, int width, int height) {
+    static auto* const put =
+        Xext<Bool(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
+            "XShmPutImage");
+    put(static_cast<Display*>(picture.display), picture.window, static_cast<GC>(picture.gc),
+        static_cast<XImage*>(picture.image), x, y, x, y, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), False);
 }
 
 }  // namespace velm

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velm {
@@ -58,5 +59,35 @@ bool XEventsWaiting(const XEventWait& wait, bool read);
 // something or a signal arrives, with `mask` as the signal mask meanwhile.
 // True unless the time ran out.
 bool WaitForX(const XEventWait& wait, std::int64_t timeoutMicros, const sigset_t& mask);
+
+// The window's pixels in memory shared with the X server, put without
+// waiting for an answer. SDL's own window surface waits for one after every
+// update (a second wake-up a tick, and three more system calls), so as to
+// write into the memory again at once. Here the memory is written again a
+// tick later at the soonest and only with a newer frame, so a put that the
+// server reads late shows pixels no older than its own, and the pixels
+// changed since go out again in the next put; the memory is let go only
+// after the server has let go of it.
+struct XSharedPicture {
+    void* display = nullptr;  // Display*; none: not open
+    unsigned long window = 0;
+    void* gc = nullptr;               // GC
+    void* image = nullptr;            // XImage*
+    void* segment = nullptr;          // XShmSegmentInfo*
+    std::uint32_t* pixels = nullptr;  // 0x00RRGGBB, row by row
+    int width = 0;
+    int height = 0;
+    std::size_t pitch = 0;  // words from one row to the next
+};
+
+// A picture of `width` x `height` for `window`; false, with nothing open,
+// off X, on a server without the shared memory extension or one that
+// cannot reach this machine's memory, or in a pixel format other than
+// 0x00RRGGBB words.
+bool OpenXSharedPicture(SDL_Window* window, int width, int height, XSharedPicture& picture);
+void CloseXSharedPicture(XSharedPicture& picture);
+// Queues the put of a part of the picture into the same place of the
+// window; XEventsWaiting's read sends it, and no answer is asked for.
+void PutXSharedPicture(const XSharedPicture& picture, int x, int y, int width, int height);
 
 }  // namespace velm

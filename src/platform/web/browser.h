@@ -24,10 +24,9 @@ double velm_browser_now_ms();
 void velm_browser_tone(int frequency, double durationTicks, double tickMs);
 // Offers a file for download under `name` (UTF-8).
 void velm_browser_offer_file(const char* name, const char* data, int size);
-// What the focused control is and takes (ui/control_description.h): the
-// record's numbers in the order browser.js names them, its texts as UTF-8.
-void velm_browser_focus_description(const std::int32_t* numbers, int count, const char* label,
-                                    const char* otherCharacters, const char* text, const char* caption);
+// What the focused control is and takes (ui/control_description.h), as a
+// JSON object (UTF-8) with the record's members by name.
+void velm_browser_focus_description(const char* json);
 void velm_browser_ended(int exitCode);
 // The program waits for any key (1) or goes on (0).
 void velm_browser_waiting_for_key(int waiting);

@@ -1,19 +1,20 @@
 // The browser side of the web machine: the canvas, the key events, the
-// speaker on WebAudio, the clock and the downloads. The page (web/page.js)
-// sets Module.canvas (and Module.typing, the editable element that holds the
-// focus on touch devices; key presses there count as on the canvas) before
-// the program loads, calls Module.start() from the user's first key or click,
-// gives the program keys with Module.pressKey(key, shift, ctrl) (a
-// KeyboardEvent.key) and Module.typeText(text), reads the current form with
-// Module.formState() (JSON text, null outside the program), and may set these
-// hooks:
+// speaker on WebAudio, the clock and the downloads. The page (web/page.js
+// and its modules) sets Module.canvas (and Module.typing, the editable
+// element that holds the focus on touch devices; key presses there count as
+// on the canvas) before the program loads, calls Module.start() from the
+// user's first key or click, gives the program keys with
+// Module.pressKey(key, shift, ctrl) (a KeyboardEvent.key) and
+// Module.typeText(text), reads the current form with Module.formState()
+// (JSON text, null outside the program), and may set these hooks:
 //   onFile(name, blob)   the program wrote its application file
 //   onEnded(exitCode)    the program is over; its last screen stays up
 //   onWaitingForKey(waiting)  the program stands still until a key (true), or goes on
 //   onHelp(text)         what the help beside the picture says now, as the window's
 //                        strip says it: the focused control, why a key was refused
 //   onFocus(description) the focused control changed, or its text: what it is and
-//                        takes (src/ui/control_description.h), kind "none" off the forms
+//                        takes (src/ui/control_description.h), kind "none" off the
+//                        forms; its members named as FocusJson in main_web.cpp writes them
 //   onFullScreen()       Alt+Enter was pressed
 //   onFrame(frame)       a picture was shown, for tests: frame.source holds its
 //                        RGBA bytes at its own size (frame.width x frame.height),
@@ -331,24 +332,15 @@ mergeInto(LibraryManager.library, {
     if (Module['onFile']) Module['onFile'](UTF8ToString(name), blob);
   },
 
-  // The numbers in the order web/main_web.cpp gives them; the kinds and the
-  // buttons' functions by their numbers in forms/controls.h.
+  // The description as main_web.cpp writes it, by its members' names; the
+  // page is told only of a change.
   velm_browser_focus_description__deps: ['$VelmBrowser'],
-  velm_browser_focus_description: function(numbers, count, label, otherCharacters, text, caption) {
-    var d = {label: UTF8ToString(label), otherCharacters: UTF8ToString(otherCharacters),
-             text: UTF8ToString(text), caption: UTF8ToString(caption)};
-    ['kind', 'control', 'form', 'number', 'bounded', 'minValue', 'maxValue', 'anyCharacter', 'letters', 'digits',
-     'maxLength', 'rows', 'rowLength', 'rowsLocked', 'paragraphs', 'selectionStart', 'selectionLength', 'ticked',
-     'function'].slice(0, count).forEach(function(key, i) {
-      d[key] = HEAP32[(numbers >> 2) + i];
-    });
-    d.kind = ['none', 'text', 'button', 'check'][d.kind] || 'none';
-    d['function'] = ['', 'next', 'prev', 'quit'][d['function']] || '';
-    var json = JSON.stringify(d);
+  velm_browser_focus_description: function(json) {
+    json = UTF8ToString(json);
     if (json === VelmBrowser.focusJson) return;
     VelmBrowser.focusJson = json;
-    VelmBrowser.focus = d;
-    if (Module['onFocus']) Module['onFocus'](d);
+    VelmBrowser.focus = JSON.parse(json);
+    if (Module['onFocus']) Module['onFocus'](VelmBrowser.focus);
   },
 
   velm_browser_ended: function(exitCode) {

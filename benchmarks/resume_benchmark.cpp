@@ -31,6 +31,20 @@ namespace fs = std::filesystem;
 
 constexpr int kJournalKeys = 10000;
 
+// The forms' answers, up to the essay's box on form 4, with the Tabs spelt
+// out, as a journal holds them; `keys` counts them.
+std::string ToEssay(int& keys) {
+    const std::string spelt = test::SpeltOut(
+        "\"Neo\" to text2 \"nb\" to text3 \"neo b\" to text5 \"x\" to text6 \"fi\" to picture1 Enter "
+        "Enter to check3 Enter to text7 \"3\" to text8 \"none\" to picture2 Enter "
+        "Enter to text12 \"the pit\" to picture4 Enter ");
+    const auto parsed = ParseKeyScript(spelt);
+    keys = 0;
+    for (const ScriptEvent& event : std::get<KeyScript>(parsed).events)
+        keys += static_cast<int>(event.keys.size());
+    return spelt;
+}
+
 // A session of at least kJournalKeys keys, `keys` of them: through the
 // forms, then the essay.
 std::string Session(bool wholePastes, int& keys) {
@@ -38,11 +52,7 @@ std::string Session(bool wholePastes, int& keys) {
     auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
     const char* words[] = {"the", "of", "and", "to",   "art",  "is",   "that",
                            "for", "it", "as",  "ansi", "with", "pixel"};
-    std::string script =
-        "\"Neo\" Tab \"nb\" Tab \"neo b\" Tab Tab \"x\" Tab \"fi\" Tab Enter "
-        "Enter Tab Tab Enter Tab Tab Tab Tab \"3\" Tab \"none\" Tab Tab Tab Tab Enter "
-        "Enter Tab \"the pit\" Tab Tab Tab Tab Enter ";
-    keys = 53;
+    std::string script = ToEssay(keys);
     auto add = [&](const std::string& token, int count) {
         script += token + " ";
         keys += count;
@@ -130,13 +140,6 @@ void BM_ResumeFullEssay(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeFullEssay)->Unit(benchmark::kMillisecond);
 
-// The forms' answers, up to the essay's box on form 4.
-const std::string kToEssay =
-    "\"Neo\" Tab \"nb\" Tab \"neo b\" Tab Tab \"x\" Tab \"fi\" Tab Enter "
-    "Enter Tab Tab Enter Tab Tab Tab Tab \"3\" Tab \"none\" Tab Tab Tab Tab Enter "
-    "Enter Tab \"the pit\" Tab Tab Tab Tab Enter ";
-constexpr int kToEssayKeys = 53;
-
 // Random words, so that rows break as in prose.
 struct Words {
     std::minstd_rand random{28};
@@ -173,8 +176,8 @@ enum class Essay { Short, Typed, Full };
 // then; a typed one grows to its 32,000 characters, a full one starts there,
 // and both then lose characters as fast as they gain them.
 std::string PlainKeys(Words& words, int keys, Essay essay) {
-    std::string script = kToEssay;
-    int done = kToEssayKeys;
+    int done = 0;
+    std::string script = ToEssay(done);
     int length = 0;
     if (essay == Essay::Full) {
         script += LongEssay(words, done);
@@ -216,8 +219,8 @@ std::string PlainKeys(Words& words, int keys, Essay essay) {
 // characters, then `wait 2147483647 Home wait 2147483647 End` to `bytes`.
 std::string WaitingKeys(std::size_t bytes, int& keys) {
     Words words;
-    keys = kToEssayKeys;
-    std::string script = kToEssay + LongEssay(words, keys);
+    std::string script = ToEssay(keys);
+    script += LongEssay(words, keys);
     const std::string pair = "wait 2147483647 Home wait 2147483647 End\n";
     while (script.size() + pair.size() <= bytes) {
         script += pair;

@@ -21,6 +21,7 @@
 
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/key_script.h"
 #include "state/app.h"
 #include "test_machine.h"
 
@@ -30,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kJournalKeys = 10000;
+constexpr std::int16_t kEssayForm = 4;
 
 // The forms' answers, up to the essay's box on form 4, with the Tabs spelt
 // out, as a journal holds them; `keys` counts them.
@@ -114,6 +116,11 @@ void Start(benchmark::State& state, const fs::path& journal) {
         try {
             RunProgram(app);
         } catch (const HeadlessStop&) {  // the first pass after the resume found no key
+        }
+        // A journal refused would time a start alone.
+        if (!journal.empty() && app.currentForm != kEssayForm) {
+            state.SkipWithError("the journal did not resume to the essay");
+            break;
         }
     }
     std::fflush(stderr);
@@ -235,7 +242,9 @@ struct HandJournal {
         char pattern[] = "/tmp/velm-resume-XXXXXX";
         dir = ::mkdtemp(pattern);
         path = dir / "unfinished.keys";
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(path, std::ios::binary) << kJournalHeader << text;
+        // Others may not read a journal the program takes.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
     ~HandJournal() { fs::remove_all(dir); }
     fs::path dir, path;
@@ -262,7 +271,9 @@ BENCHMARK(BM_ResumePlainKeys)
 // Argument: the journal's bytes.
 void BM_ResumeWaitingKeys(benchmark::State& state) {
     int keys = 0;
-    const HandJournal journal(WaitingKeys(static_cast<std::size_t>(state.range(0)), keys));
+    // The journal's first line counts towards its bytes, the largest one taken.
+    const auto bytes = static_cast<std::size_t>(state.range(0)) - (sizeof kJournalHeader - 1);
+    const HandJournal journal(WaitingKeys(bytes, keys));
     Start(state, journal.path);
     PerKey(state, keys);
 }

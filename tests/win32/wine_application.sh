@@ -12,7 +12,7 @@ drive driver "$keys"
 expected=$(cd "$dir/driver" && ls -- *.app)
 
 start typed --journal "$(windows_path "$dir")\\typed.keys"
-python3 "$wine_here/type_keys.py" "$keys"
+type_script "$keys"
 saved="velmapp: saved $(windows_path "$dir/typed")\\$expected"
 wait_for_line "$dir/typed.err" 90 "$saved" || { echo "not saved"; cat "$dir/typed.out" "$dir/typed.err"; exit 1; }
 xdotool key space

@@ -17,7 +17,7 @@ rm -rf "$local_data/velmapp"
 
 start first
 # Form 1's keys and the way to form 2: the alias, a copy, the initials, the name.
-python3 "$wine_here/type_keys.py" "$keys" --first 12
+type_script "$keys" --first 12
 # The journal holds the keys so far once the name's are in; a text may be
 # cut between two writes ("john d" "oe").
 holds_name() { tr -d '" \n' <"$journal" 2>/dev/null | grep -q johndoe; }
@@ -45,7 +45,7 @@ holds_name || { echo "the kill lost the journal: $(cat "$journal")"; exit 1; }
 start again
 wait_for_line "$dir/again.err" 20 "velmapp: resumed an unfinished application from $(windows_path "$journal")" ||
     { echo "not resumed: $(cat "$dir/again.err")"; exit 1; }
-python3 "$wine_here/type_keys.py" "$keys" --skip 12
+type_script "$keys" --skip 12
 saved="velmapp: saved $(windows_path "$dir/again")\\$expected"
 wait_for_line "$dir/again.err" 90 "$saved" || { echo "not saved"; cat "$dir/again.out" "$dir/again.err"; exit 1; }
 xdotool key space

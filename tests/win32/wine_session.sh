@@ -97,3 +97,13 @@ drive() {
     mkdir -p "$dir/$1"
     (cd "$dir/$1" && "$driver" --keys "$2" >/dev/null)
 }
+
+# Types SCRIPT into the focused window (type_keys.py, its further options
+# after it), with the driver's moves (`to NAME`) spelt out as the Tabs they
+# press.
+type_script() {
+    local script=$1
+    shift
+    "$driver" --keys "$script" --spell-out >"$dir/spelt.keys"
+    python3 "$wine_here/type_keys.py" "$dir/spelt.keys" "$@"
+}

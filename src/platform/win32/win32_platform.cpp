@@ -19,9 +19,6 @@ namespace velm {
 
 namespace {
 
-constexpr char kTitle[] = "velmire.appgen";
-constexpr char kNotKept[] = "answers are not being kept: ";
-
 // Ctrl+C, Ctrl+Break or the console closed: the handler runs on a thread of
 // its own, and wakes the wait through the event.
 std::atomic<bool> consoleEnded{false};
@@ -74,7 +71,7 @@ bool IsModifierKey(WPARAM key) {
 std::unique_ptr<Win32Platform> Win32Platform::Open(const WindowShape& shape, bool mute,
                                                    const std::string& fileDirectory, std::string& error) {
     std::unique_ptr<Win32Platform> platform(new Win32Platform());
-    platform->fileDirectory_ = fileDirectory;
+    platform->file_.directory = fileDirectory;
     platform->speaker_.muted = mute;
     ::QueryPerformanceFrequency(&platform->frequency_);
     ::QueryPerformanceCounter(&platform->start_);
@@ -107,12 +104,7 @@ void Win32Platform::keepNoJournal(const std::string& why) {
 
 void Win32Platform::showTitle() {
     titleProblem_ = journal_.problem;
-    std::string title = kTitle;
-    if (waitingTitle_) title += ": press a key";
-    if (!titleProblem_.empty()) {
-        title += waitingTitle_ ? "; " : ": ";
-        title += kNotKept + titleProblem_;
-    }
+    const std::string title = WindowTitle(waitingTitle_, titleProblem_);
     SetTitle(display_, title);
 }
 
@@ -292,16 +284,11 @@ void Win32Platform::showUntilDismissed() {
         CloseJournal(journal_);
     ClearKeys(buffer_);
     ClearClicks(clicks_);
-    if (!savedPath_.empty()) {
-        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
-    } else if (!unsavedPath_.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "velmapp: %s\n", UnsavedFileLine(unsavedPath_, fileProblem_, resumable).c_str());
-    }
+    TellWhereTheFileWent(file_, resumable);
     std::fflush(stderr);
     if (closeRequested()) return;
     waitForMessages(0);  // what was typed before the end does not count
-    if (!savedPath_.empty()) SetTitle(display_, std::string(kTitle) + ": saved " + savedPath_);
+    if (!file_.savedPath.empty()) SetTitle(display_, SavedWindowTitle(file_));
     while (!closeRequested()) {
         present();
         const bool sounding = speaker_.device != nullptr && !SpeakerIdle(speaker_);
@@ -316,22 +303,11 @@ void Win32Platform::showUntilDismissed() {
 // Files.
 
 FileResult Win32Platform::writeFile(const std::string& name, std::string_view contents) {
-    int systemError = 0;
-    const FileResult result =
-        WriteFileAtomically(fileDirectory_, name, contents, FileWay::UnnamedFirst, &systemError);
-    const std::string path = filePath(name);
-    fileProblem_ = FileProblem(systemError);
-    if (result == FileResult::Ok) {
-        savedPath_ = path;
-        unsavedPath_.clear();
-    } else {
-        unsavedPath_ = path;
-    }
-    return result;
+    return WriteDesktopFile(file_, name, contents);
 }
 
 std::string Win32Platform::filePath(const std::string& name) {
-    return FullFilePath(fileDirectory_, name);
+    return FullFilePath(file_.directory, name);
 }
 
 }  // namespace velm

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/click_queue.h"
+#include "platform/desktop_file.h"
 #include "platform/journal.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
@@ -72,7 +73,7 @@ public:
     void tone(int frequency, double durationTicks) override { PlayTone(speaker_, frequency, durationTicks); }
     FileResult writeFile(const std::string& name, std::string_view contents) override;
     std::string filePath(const std::string& name) override;
-    std::string fileProblem() override { return fileProblem_; }
+    std::string fileProblem() override { return file_.problem; }
     double random() override { return random_.next(); }
 
     // After the program, as the other window does: names the file on the
@@ -108,10 +109,7 @@ private:
     bool repeating_ = false;  // the last key press was auto-repeat's
     bool dismissed_ = false;  // a message dismissed the final screen
     bool closeRequested_ = false;
-    std::string fileDirectory_;
-    std::string savedPath_;
-    std::string unsavedPath_;
-    std::string fileProblem_;
+    DesktopFile file_;
     bool ended_ = false;
     bool waitingTitle_ = false;
     std::string titleProblem_;

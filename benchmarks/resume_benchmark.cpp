@@ -21,6 +21,7 @@
 
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/key_script.h"
 #include "state/app.h"
 #include "test_machine.h"
 
@@ -30,6 +31,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kJournalKeys = 10000;
+constexpr std::int16_t kEssayForm = 4;
+
+// The forms' answers, up to the essay's box on form 4, with the Tabs spelt
+// out, as a journal holds them; `keys` counts them.
+std::string ToEssay(int& keys) {
+    const std::string spelt = test::SpeltOut(
+        "\"Neo\" to text2 \"nb\" to text3 \"neo b\" to text5 \"x\" to text6 \"fi\" to picture1 Enter "
+        "Enter to check3 Enter to text7 \"3\" to text8 \"none\" to picture2 Enter "
+        "Enter to text12 \"the pit\" to picture4 Enter ");
+    const auto parsed = ParseKeyScript(spelt);
+    keys = 0;
+    for (const ScriptEvent& event : std::get<KeyScript>(parsed).events)
+        keys += static_cast<int>(event.keys.size());
+    return spelt;
+}
 
 // A session of at least kJournalKeys keys, `keys` of them: through the
 // forms, then the essay.
@@ -38,11 +54,7 @@ std::string Session(bool wholePastes, int& keys) {
     auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
     const char* words[] = {"the", "of", "and", "to",   "art",  "is",   "that",
                            "for", "it", "as",  "ansi", "with", "pixel"};
-    std::string script =
-        "\"Neo\" Tab \"nb\" Tab \"neo b\" Tab Tab \"x\" Tab \"fi\" Tab Enter "
-        "Enter Tab Tab Enter Tab Tab Tab Tab \"3\" Tab \"none\" Tab Tab Tab Tab Enter "
-        "Enter Tab \"the pit\" Tab Tab Tab Tab Enter ";
-    keys = 53;
+    std::string script = ToEssay(keys);
     auto add = [&](const std::string& token, int count) {
         script += token + " ";
         keys += count;
@@ -105,6 +117,11 @@ void Start(benchmark::State& state, const fs::path& journal) {
             RunProgram(app);
         } catch (const HeadlessStop&) {  // the first pass after the resume found no key
         }
+        // A journal refused would time a start alone.
+        if (!journal.empty() && app.currentForm != kEssayForm) {
+            state.SkipWithError("the journal did not resume to the essay");
+            break;
+        }
     }
     std::fflush(stderr);
     ::dup2(saved, STDERR_FILENO);
@@ -129,13 +146,6 @@ void BM_ResumeFullEssay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * journal.keys);
 }
 BENCHMARK(BM_ResumeFullEssay)->Unit(benchmark::kMillisecond);
-
-// The forms' answers, up to the essay's box on form 4.
-const std::string kToEssay =
-    "\"Neo\" Tab \"nb\" Tab \"neo b\" Tab Tab \"x\" Tab \"fi\" Tab Enter "
-    "Enter Tab Tab Enter Tab Tab Tab Tab \"3\" Tab \"none\" Tab Tab Tab Tab Enter "
-    "Enter Tab \"the pit\" Tab Tab Tab Tab Enter ";
-constexpr int kToEssayKeys = 53;
 
 // Random words, so that rows break as in prose.
 struct Words {
@@ -173,8 +183,8 @@ enum class Essay { Short, Typed, Full };
 // then; a typed one grows to its 32,000 characters, a full one starts there,
 // and both then lose characters as fast as they gain them.
 std::string PlainKeys(Words& words, int keys, Essay essay) {
-    std::string script = kToEssay;
-    int done = kToEssayKeys;
+    int done = 0;
+    std::string script = ToEssay(done);
     int length = 0;
     if (essay == Essay::Full) {
         script += LongEssay(words, done);
@@ -216,8 +226,8 @@ std::string PlainKeys(Words& words, int keys, Essay essay) {
 // characters, then `wait 2147483647 Home wait 2147483647 End` to `bytes`.
 std::string WaitingKeys(std::size_t bytes, int& keys) {
     Words words;
-    keys = kToEssayKeys;
-    std::string script = kToEssay + LongEssay(words, keys);
+    std::string script = ToEssay(keys);
+    script += LongEssay(words, keys);
     const std::string pair = "wait 2147483647 Home wait 2147483647 End\n";
     while (script.size() + pair.size() <= bytes) {
         script += pair;
@@ -232,7 +242,9 @@ struct HandJournal {
         char pattern[] = "/tmp/velm-resume-XXXXXX";
         dir = ::mkdtemp(pattern);
         path = dir / "unfinished.keys";
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(path, std::ios::binary) << kJournalHeader << text;
+        // Others may not read a journal the program takes.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
     ~HandJournal() { fs::remove_all(dir); }
     fs::path dir, path;
@@ -259,7 +271,9 @@ BENCHMARK(BM_ResumePlainKeys)
 // Argument: the journal's bytes.
 void BM_ResumeWaitingKeys(benchmark::State& state) {
     int keys = 0;
-    const HandJournal journal(WaitingKeys(static_cast<std::size_t>(state.range(0)), keys));
+    // The journal's first line counts towards its bytes, the largest one taken.
+    const auto bytes = static_cast<std::size_t>(state.range(0)) - (sizeof kJournalHeader - 1);
+    const HandJournal journal(WaitingKeys(bytes, keys));
     Start(state, journal.path);
     PerKey(state, keys);
 }

@@ -30,8 +30,15 @@ endmacro()
 foreach(folder data gfx forms state output ui app platform platform/null platform/headless platform/web)
   velm_folder(${folder})
 endforeach()
+# What the system does its own way, behind one header, in a file for POSIX
+# systems and one for Windows.
+if(WIN32)
+  list(FILTER PLATFORM_CPP EXCLUDE REGEX "_posix\\.cpp$")
+else()
+  list(FILTER PLATFORM_CPP EXCLUDE REGEX "_windows\\.cpp$")
+endif()
 # The programs' entries and their command line sit on top of every layer.
-list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z_]+|command_line)\\.cpp$")
+list(FILTER APP_CPP EXCLUDE REGEX "/(main_[a-z0-9_]+|command_line|window_command_line)\\.cpp$")
 list(FILTER APP_HEADERS EXCLUDE REGEX "/command_line\\.h$")
 
 velm_layer(velm_data SOURCES ${DATA_CPP} ${GENERATED}/data_records.cpp ${GENERATED}/data/record_ids.h
@@ -62,7 +69,7 @@ velm_layer(velm_null SOURCES ${PLATFORM_NULL_CPP} HEADERS ${PLATFORM_NULL_HEADER
 # (cmake/web.cmake).
 list(FILTER PLATFORM_WEB_CPP INCLUDE REGEX "/(dom_keys|page_json|web_journal)\\.cpp$")
 velm_layer(velm_web SOURCES ${PLATFORM_WEB_CPP} HEADERS ${PLATFORM_WEB_HEADERS} DEPENDS velm_platform)
-if(NOT EMSCRIPTEN)
+if(NOT EMSCRIPTEN AND NOT WIN32)
   velm_layer(velm_headless SOURCES ${PLATFORM_HEADLESS_CPP} HEADERS ${PLATFORM_HEADLESS_HEADERS}
              DEPENDS velm_platform)
   target_link_libraries(velm_headless PRIVATE PNG::PNG)

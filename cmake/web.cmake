@@ -58,8 +58,8 @@ target_link_options(velmapp-web PRIVATE
 set(VELM_WEB_HOT gfx/screen_buffer platform/picture_scaler platform/shown_display platform/display_image
     platform/graphics_mode ui/background_effects platform/web/web_platform)
 set(VELM_WEB_COLD app/intro app/loaders app/main_web forms/controls forms/decimal_number gfx/ansi_renderer
-    gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer platform/key_script
-    platform/text_screen platform/web/dom_keys platform/web/page_json platform/web/web_journal
+    forms/focus_order gfx/button_images gfx/text_font platform/cp437 platform/file_output platform/key_buffer
+    platform/key_script platform/text_screen platform/web/dom_keys platform/web/page_json platform/web/web_journal
     ui/control_description ui/event_loop ui/form_painter ui/help ui/multi_line_text_box ui/text_box
     ui/text_box_keys ui/text_box_number ui/text_wrap)
 # The link holds these lists and the Asyncify one to the program

@@ -6,7 +6,7 @@ velm_folder(platform/sdl)
 velm_layer(velm_sdl SOURCES ${PLATFORM_SDL_CPP} HEADERS ${PLATFORM_SDL_HEADERS} DEPENDS velm_platform)
 target_link_libraries(velm_sdl PUBLIC PkgConfig::SDL2)
 
-add_executable(velmapp ${CMAKE_SOURCE_DIR}/src/app/main_window.cpp)
+add_executable(velmapp ${CMAKE_SOURCE_DIR}/src/app/main_window.cpp ${CMAKE_SOURCE_DIR}/src/app/window_command_line.cpp)
 target_link_libraries(velmapp PRIVATE velm_core velm_sdl velm_command_line)
 
 if(VELM_TESTS)

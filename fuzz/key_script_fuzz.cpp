@@ -1,7 +1,7 @@
 // The key script reader on any bytes: it refuses with a line that exists, or
 // gives a timeline in tick order of keys the keyboard can give, each of which
-// its own token reads back as exactly. A journal of the same bytes keeps the
-// keys before what it cannot read.
+// its own token reads back as exactly, and whose text reads back as itself. A journal of the same bytes keeps
+// the keys before what it cannot read.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -27,11 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!error->message.empty(), "an error says what is wrong");
         return 0;
     }
+    // Written out, it reads back as the same timeline.
+    const velm::KeyScript& timeline = std::get<velm::KeyScript>(parsed);
+    const auto again = velm::ParseKeyScript(velm::KeyScriptText(timeline));
+    const auto* written = std::get_if<velm::KeyScript>(&again);
+    Check(written && written->events.size() == timeline.events.size(), "its text reads back");
+    for (std::size_t i = 0; written && i < timeline.events.size(); ++i) {
+        const velm::ScriptEvent &a = timeline.events[i], &b = written->events[i];
+        Check(a.tick == b.tick && a.keys == b.keys && a.shot == b.shot && a.moveTo == b.moveTo &&
+                  a.moveBack == b.moveBack,
+              "its text reads back as the same events");
+    }
     std::int64_t tick = 0;
-    for (const velm::ScriptEvent& event : std::get<velm::KeyScript>(parsed).events) {
+    for (const velm::ScriptEvent& event : timeline.events) {
         Check(event.tick >= tick, "events in tick order");
         tick = event.tick;
-        Check(event.shot.empty() != event.keys.empty(), "an event is keys or a shot");
+        Check(!event.shot.empty() + !event.keys.empty() + !event.moveTo.empty() == 1,
+              "an event is keys, a shot or a move");
         for (const velm::Key& key : event.keys) {
             Check(key.text.size() == 1 || (key.text.size() == 2 && key.text[0] == '\0'),
                   "a key is one character or 0 and a scan code");

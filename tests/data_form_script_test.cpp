@@ -6,6 +6,7 @@
 
 #include "app/loaders.h"
 #include "app/startup.h"
+#include "data/record_ids.h"
 #include "forms/form_script_parser.h"
 #include "test_machine.h"
 
@@ -27,6 +28,16 @@ protected:
 std::string Blanked(std::string s) {
     s.resize(64, ' ');
     return s;
+}
+
+// The script's records as made: 309 items in records 17300 to 17353, the
+// last of the store's 537.
+TEST(EmbeddedScriptRecords, FillTheLastBlock) {
+    const DataBlock& script = std::end(kDataBlocks)[-1];
+    EXPECT_EQ(script.first, kFormScriptRecord);
+    EXPECT_EQ(script.last, 17353);
+    EXPECT_EQ(script.values, 309);
+    EXPECT_EQ(kDataRecordCount, 537u);
 }
 
 TEST_F(EmbeddedScript, CountsAndFocus) {

@@ -185,7 +185,7 @@ TEST(FormScriptFuzz, RandomAndMutatedScripts) {
     App& app = *machine.app;
     LoadImages(app.store, app.assets.imageStore, app.assets.imageOffsets);
     const std::vector<std::string> embedded = EmbeddedItems();
-    ASSERT_EQ(embedded.size(), 309u);
+    ASSERT_EQ(embedded.size(), static_cast<std::size_t>(std::end(kDataBlocks)[-1].values));
 
     for (unsigned seed = 1; seed <= 2000; ++seed) {
         Fuzzer fuzz(seed);

@@ -90,8 +90,8 @@ std::string Repeat(const std::string& token, int n) {
 }
 
 // Keys typed during the intro wait for the loop, which reads one a pass.
-const std::string kToForm2 = "Tab Tab Tab Tab Tab Tab Enter ";
-const std::string kToForm4 = kToForm2 + Repeat("Tab", 11) + "Enter " + Repeat("Tab", 5) + "Enter ";
+const std::string kToForm2 = "to picture1 Enter ";
+const std::string kToForm4 = kToForm2 + "to picture2 Enter to picture4 Enter ";
 // Two pastes take the essay's caret rows below its window; keys after them
 // come while the view still moves, or once it stands, as the waits have it.
 const std::string kEssay =
@@ -108,9 +108,9 @@ protected:
 // the same form, focus, texts, selections, clipboard, check boxes and views.
 TEST_F(JournalRun, AResumeStandsWhereTheRunStood) {
     const std::string scripts[] = {
-        "\"Neo\" Tab \"nb\" S-Left C-c Tab C-v \"  x\" S-Home",
-        kToForm2 + "Enter Tab Enter Tab Tab Enter Tab Tab Tab Tab Tab \"12\" S-Tab S-Tab",
-        kToForm4 + "S-Tab Enter S-Tab S-Tab Enter",  // back to form 2 by its buttons
+        "\"Neo\" to text2 \"nb\" S-Left C-c to text3 C-v \"  x\" S-Home",
+        kToForm2 + "Enter to check2 Enter to check4 Enter to text9 \"12\" S-to text7",
+        kToForm4 + "S-to picture7 Enter S-to picture5 Enter",  // back to form 2 by its buttons
         kEssay,
         "wait 115 " + kEssay,  // the keys one a pass, after the intro
     };
@@ -124,6 +124,14 @@ TEST_F(JournalRun, AResumeStandsWhereTheRunStood) {
                   "velmapp-headless: resumed an unfinished application from " + journal().string() + "\n");
         fs::remove(journal());
     }
+}
+
+// The driver's `to NAME` reaches the journal as the Tabs it pressed: a resume
+// replays the keys the forms got, whatever names mean then.
+TEST_F(JournalRun, KeepsTheTabsOfAMove) {
+    const Session run("\"neo\" to text3 \"x\" S-to text2 \"y\"", journal());
+    ASSERT_TRUE(run.stopped);
+    EXPECT_EQ(ReadFile(journal()), kHeader + "\"neo\" Tab Tab \"x\" S-Tab \"y\"\n");
 }
 
 // A journal keeps the waits a view needed: without them the essay's window
@@ -201,7 +209,8 @@ TEST_F(JournalRun, EscapeEndsTheJournalACloseKeepsIt) {
     EXPECT_FALSE(fs::exists(journal()));
 }
 
-const std::string kAnswersToQuit = "\"neo\" Tab \"ab\" S-Tab " + kToForm4 + "\"an essay\" Tab ";
+const std::string kAnswersToQuit =
+    "\"neo\" to text2 \"ab\" S-to text1 " + kToForm4 + "\"an essay\" to picture6 ";
 
 // Escape moves the answers to given-up.keys, which --journal takes up; a
 // later Escape replaces it, one with no key leaves it; a finish of the
@@ -280,7 +289,8 @@ TEST_F(JournalRun, ACloseKeepsTheKeysStillWaiting) {
     };
     for (const Case& c : cases) {
         // Closed once the last key is typed, while most still wait.
-        const std::int64_t closeTick = test::Machine::Options(c.script).script.events.back().tick + 1;
+        const KeyScript spelt = std::get<KeyScript>(SpellOutMoves(test::Machine::Options(c.script).script));
+        const std::int64_t closeTick = spelt.events.back().tick + 1;
         const Session closed(c.script, journal(), false, closeTick);
         EXPECT_EQ(closed.code, 0) << c.script;
         EXPECT_EQ(closed.row18.substr(0, 24), "velmire.appgen: aborted.") << c.script;
@@ -681,7 +691,7 @@ TEST_F(JournalRun, ACloseWhileTheAnswersAreNotKeptPrintsThem) {
     ASSERT_EQ(JournalDirectoryProblem(journal()), "");
     const std::string result = test::RunInChild([&] {
         HeadlessOptions options =
-            test::Machine::Options("\"" + Repeat("neo rider", 110) + "\" Tab \"nr\" wait 2000 Tab");
+            test::Machine::Options("\"" + Repeat("neo rider", 110) + "\" to text2 \"nr\" wait 2000 Tab");
         options.journalPath = journal().string();
         std::string got;
         {

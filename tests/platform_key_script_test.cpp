@@ -75,6 +75,9 @@ TEST(KeyScript, RefusesWithLineAndToken) {
         {"wait 99999999999999999999", 1, "99999999999999999999", "wait takes"},
         {"wait -1", 1, "-1", "wait takes"},
         {"Tab#x", 1, "Tab#x", "unknown token"},
+        {"Tab\nto", 2, "to", "missing its argument"},
+        {"S-to\n", 1, "S-to", "missing its argument"},
+        {"C-to text1", 1, "C-to", "unknown token"},
     };
     for (const RefusedCase& c : cases) {
         const std::string& script = c.script;
@@ -94,6 +97,49 @@ TEST(KeyScript, WaitTakesUpTo2147483647Ticks) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].tick, 2147483647);
     EXPECT_EQ(events[1].tick, 2147483647LL + 1 + 2);
+}
+
+// `to NAME` takes its ticks from the presses it makes, known only to the run.
+TEST(KeyScript, AMoveTakesNoTickOfItsOwn) {
+    auto parsed = ParseKeyScript("Tab to text6\nS-to picture1 Enter");
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
+    const auto& events = std::get<KeyScript>(parsed).events;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].tick, 1);
+    EXPECT_EQ(events[1].moveTo, "text6");
+    EXPECT_FALSE(events[1].moveBack);
+    EXPECT_EQ(events[2].moveTo, "picture1");
+    EXPECT_TRUE(events[2].moveBack);
+    EXPECT_EQ(events[2].line, 2);
+    EXPECT_EQ(events[3].tick, 1);
+    EXPECT_TRUE(events[3].keys.size() == 1 && events[3].keys[0].text == keys::kEnter);
+}
+
+// Written out, a script reads back as the same timeline.
+TEST(KeyScript, ItsTextReadsBackAsTheSameEvents) {
+    const char* scripts[] = {
+        "\"Neo\" Tab S-\"A\\\"b\\\\\" C-c wait 7 shot x \"\" Enter",
+        "to text6 S-to picture1 wait 3 \"\t\r\" S-C-Left", "wait 0 wait 2147483647 F12",
+        "wait 2147483647 wait 2147483647 wait 5 Tab shot \"a b\" to x#y",  // waits a token cannot hold
+    };
+    for (const char* script : scripts) {
+        auto parsed = ParseKeyScript(script);
+        ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << script;
+        const KeyScript& first = std::get<KeyScript>(parsed);
+        const std::string text = KeyScriptText(first);
+        auto again = ParseKeyScript(text);
+        ASSERT_TRUE(std::holds_alternative<KeyScript>(again)) << text;
+        const KeyScript& second = std::get<KeyScript>(again);
+        ASSERT_EQ(second.events.size(), first.events.size()) << text;
+        for (std::size_t i = 0; i < first.events.size(); ++i) {
+            const ScriptEvent &a = first.events[i], &b = second.events[i];
+            EXPECT_EQ(b.tick, a.tick) << text;
+            EXPECT_EQ(b.keys, a.keys) << text;
+            EXPECT_EQ(b.shot, a.shot) << text;
+            EXPECT_EQ(b.moveTo, a.moveTo) << text;
+            EXPECT_EQ(b.moveBack, a.moveBack) << text;
+        }
+    }
 }
 
 TEST(KeyScript, TextsTakeShiftAndCtrl) {
@@ -304,6 +350,7 @@ TEST(Journal, KeepsTheKeysBeforeWhatItCannotRead) {
         {"Tab wait", 1, "Tab ", 1, "missing its argument"},
         {"Tab wait 1x Tab", 1, "Tab ", 1, "wait takes"},
         {"Tab shot x Tab", 1, "Tab ", 1, "keys and waits only"},
+        {"Tab to text2 Tab\n", 1, "Tab ", 1, "keys and waits only"},  // the journal holds its Tabs
         {"Tab \x01\x02\x03garbage", 1, "Tab ", 1, "unknown token"},
         {"garbage Tab", 0, "", 1, "unknown token"},
         // A last token without its separator is a write cut short, however

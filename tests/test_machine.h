@@ -5,8 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
+#include "forms/focus_order.h"
+#include "platform/headless/focus_follower.h"
 #include "platform/headless/headless_platform.h"
 #include "state/app.h"
 
@@ -23,6 +26,11 @@ struct Machine {
             throw std::invalid_argument("key script, line " + std::to_string(error->line) + ": " +
                                         error->message + ": " + error->token);
         options.script = std::get<KeyScript>(std::move(parsed));
+        // A move that cannot go there would stop the run like a script run out.
+        auto spelt = SpellOutMoves(options.script);
+        if (auto* error = std::get_if<ScriptError>(&spelt))
+            throw std::invalid_argument("key script, line " + std::to_string(error->line) + ": to " +
+                                        error->token + ": " + error->message);
         options.maxTicks = 100000;
         return options;
     }
@@ -30,6 +38,23 @@ struct Machine {
     HeadlessPlatform platform;
     std::unique_ptr<App> app;
 };
+
+// A script's keys with its moves spelt out as their Tabs, a token a line: for
+// a journal, which holds the keys the forms got, never a move.
+inline std::string SpeltOut(const std::string& script) {
+    return KeyScriptText(std::get<KeyScript>(SpellOutMoves(Machine::Options(script).script)));
+}
+
+// The number of the control the form script names so, in the live tables:
+// tests reach fields by name, as scripts do with `to NAME`.
+inline ControlNumber Named(const FormTables& forms, std::string_view name) {
+    const auto n = ControlNamed(forms, name);
+    if (!n) throw std::invalid_argument("no control named " + std::string(name));
+    return *n;
+}
+inline ControlNumber Named(const App& app, std::string_view name) {
+    return Named(app.forms, name);
+}
 
 // Where the applicant stands: the form, the focus, every text with its
 // selection and view, the clipboard and the check boxes, a line each, to

@@ -38,12 +38,13 @@ std::string Show(const ControlDescription& d) {
 }
 
 TEST_F(Described, EveryKindOfControlOfTheForms) {
+    const auto N = [&](const char* name) { return test::Named(app, name); };
     constexpr std::int32_t kBound = kNumberBound;
     const ControlDescription cases[] = {
-        {.kind = kTextBoxKind, .control = 1, .form = 1, .label = "alias:", .maxLength = 36},
+        {.kind = kTextBoxKind, .control = N("text1"), .form = 1, .label = "alias:", .maxLength = 36},
         // The bracket of blanks in the caption frames the field; letters and digits as classes.
         {.kind = kTextBoxKind,
-         .control = 2,
+         .control = N("text2"),
          .form = 1,
          .label = "initials:",
          .anyCharacter = false,
@@ -52,7 +53,7 @@ TEST_F(Described, EveryKindOfControlOfTheForms) {
          .otherCharacters = "-_",
          .maxLength = 3},
         {.kind = kTextBoxKind,
-         .control = 4,
+         .control = N("text4"),
          .form = 1,
          .label = "age:",
          .number = true,
@@ -63,7 +64,7 @@ TEST_F(Described, EveryKindOfControlOfTheForms) {
          .text = "17"},
         // Either case of a letter is one character of the set.
         {.kind = kTextBoxKind,
-         .control = 5,
+         .control = N("text5"),
          .form = 1,
          .label = "sex:",
          .anyCharacter = false,
@@ -71,10 +72,10 @@ TEST_F(Described, EveryKindOfControlOfTheForms) {
          .maxLength = 13,
          .text = "(yes please!)",
          .selectionLength = 13},
-        {.kind = kTextBoxKind, .control = 6, .form = 1, .label = "country:", .maxLength = 30},
+        {.kind = kTextBoxKind, .control = N("text6"), .form = 1, .label = "country:", .maxLength = 30},
         // A number box without bounds in the script.
         {.kind = kTextBoxKind,
-         .control = 7,
+         .control = N("text7"),
          .form = 2,
          .label = "pieces of art/month:",
          .number = true,
@@ -82,7 +83,7 @@ TEST_F(Described, EveryKindOfControlOfTheForms) {
          .maxValue = kBound,
          .maxLength = 5},
         {.kind = kTextBoxKind,
-         .control = 13,
+         .control = N("text13"),
          .form = 3,
          .label = "phone number:",
          .anyCharacter = false,
@@ -90,21 +91,37 @@ TEST_F(Described, EveryKindOfControlOfTheForms) {
          .otherCharacters = "-",
          .maxLength = 15},
         // No label on its row: the one above it, not the country box's beyond it.
-        {.kind = kTextBoxKind, .control = 15, .form = 3, .label = "distros, if any:", .maxLength = 49},
+        {.kind = kTextBoxKind,
+         .control = N("text15"),
+         .form = 3,
+         .label = "distros, if any:",
+         .maxLength = 49},
         // The two rows above the essay read as one.
         {.kind = kTextBoxKind,
-         .control = 16,
+         .control = N("text16"),
          .form = 4,
          .label = "please write a four-line essay on why you wish to join velmire:",
          .rows = 5,
          .rowLength = 47,
          .rowsLocked = true},
-        {.kind = kPictureKind, .control = 17, .form = 1, .function = kButtonNext},
-        {.kind = kPictureKind, .control = 19, .form = 2, .function = kButtonPrev},
-        {.kind = kPictureKind, .control = 22, .form = 4, .function = kButtonQuit},
-        {.kind = kCheckBoxKind, .control = 24, .form = 2, .label = "do you do ...", .caption = "hirez"},
-        {.kind = kCheckBoxKind, .control = 29, .form = 2, .label = "do you do ...", .caption = "menus"},
-        {.kind = kCheckBoxKind, .control = 30, .form = 3, .label = "do you run a board?", .caption = "yes"}};
+        {.kind = kPictureKind, .control = N("picture1"), .form = 1, .function = kButtonNext},
+        {.kind = kPictureKind, .control = N("picture3"), .form = 2, .function = kButtonPrev},
+        {.kind = kPictureKind, .control = N("picture6"), .form = 4, .function = kButtonQuit},
+        {.kind = kCheckBoxKind,
+         .control = N("check1"),
+         .form = 2,
+         .label = "do you do ...",
+         .caption = "hirez"},
+        {.kind = kCheckBoxKind,
+         .control = N("check6"),
+         .form = 2,
+         .label = "do you do ...",
+         .caption = "menus"},
+        {.kind = kCheckBoxKind,
+         .control = N("check7"),
+         .form = 3,
+         .label = "do you run a board?",
+         .caption = "yes"}};
     for (const ControlDescription& expected : cases)
         EXPECT_EQ(Show(DescribeControl(app.forms, expected.control)), Show(expected));
 }
@@ -121,7 +138,7 @@ TEST_F(Described, TheAnswersAsTyped) {
     EXPECT_EQ(a.selectionLength, 3);
 
     f.checks[7].value = -1;
-    EXPECT_TRUE(DescribeControl(f, 30).ticked);
+    EXPECT_TRUE(DescribeControl(f, test::Named(f, "check7")).ticked);
 
     // The essay: its long text, not the field the one-row boxes use.
     f.longTexts[16] = "why\rnot";
@@ -132,7 +149,7 @@ TEST_F(Described, TheAnswersAsTyped) {
 }
 
 TEST_F(Described, NumbersThatNameNoControl) {
-    for (const int n : {0, -1, 31, 400})
+    for (const int n : {0, -1, ControlTotal(app.forms) + 1, 400})
         EXPECT_EQ(DescribeControl(app.forms, static_cast<ControlNumber>(n)).kind, kNoKind) << n;
 }
 

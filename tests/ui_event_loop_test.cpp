@@ -22,9 +22,10 @@ namespace velm {
 namespace {
 
 // Keys typed during the intro wait in the buffer; the loop reads one a pass.
-const std::string kToForm2 = "Tab Tab Tab Tab Tab Tab Enter ";  // next on form 1
-const std::string kToForm3 = kToForm2 + "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter ";  // 18
-const std::string kToForm4 = kToForm3 + "Tab Tab Tab Tab Tab Enter ";                          // 20
+// Each form's next button, reached by name.
+const std::string kToForm2 = "to picture1 Enter ";
+const std::string kToForm3 = kToForm2 + "to picture2 Enter ";
+const std::string kToForm4 = kToForm3 + "to picture4 Enter ";
 
 std::string Repeat(const std::string& token, int n) {
     std::string s;
@@ -53,14 +54,18 @@ struct Session {
 };
 
 TEST(EventLoop, TabAndShiftTabOrderOnForm2) {
-    const std::vector<ControlNumber> order = {24, 25, 26, 27, 28, 29, 7, 8, 9, 10, 11, 18, 19, 24};
+    const std::vector<std::string> order = {"check1", "check2",   "check3",   "check4", "check5",
+                                            "check6", "text7",    "text8",    "text9",  "text10",
+                                            "text11", "picture2", "picture3", "check1"};
     for (int n = 0; n < static_cast<int>(order.size()); ++n) {
         Session forward(kToForm2 + Repeat("Tab", n));
         ASSERT_TRUE(forward.stopped);
         EXPECT_EQ(forward.app.currentForm, 2);
-        EXPECT_EQ(forward.app.focusNumber, order[static_cast<std::size_t>(n)]) << n << " Tabs";
+        EXPECT_EQ(forward.app.focusNumber, test::Named(forward.app, order[static_cast<std::size_t>(n)]))
+            << n << " Tabs";
         Session back(kToForm2 + Repeat("S-Tab", n));
-        EXPECT_EQ(back.app.focusNumber, order[order.size() - 1 - static_cast<std::size_t>(n)])
+        EXPECT_EQ(back.app.focusNumber,
+                  test::Named(back.app, order[order.size() - 1 - static_cast<std::size_t>(n)]))
             << n << " Shift+Tabs";
     }
 }
@@ -69,26 +74,28 @@ TEST(EventLoop, ButtonsChangeFormsAndRememberTheButtonThatLeft) {
     struct Case {
         std::string script;
         std::int16_t form;
-        ControlNumber focus;
+        const char* focus;
     };
     const Case cases[] = {
-        {"", 1, 1},
-        {kToForm2, 2, 24},
-        {kToForm2 + "S-Tab Enter", 1, 17},  // prev of form 2, back on next of form 1
-        {kToForm2 + "S-Tab Enter Enter", 2, 19},
-        {kToForm3, 3, 30},
-        {kToForm3 + "S-Tab Enter", 2, 18},
-        {kToForm4, 4, 16},
-        {kToForm4 + "S-Tab Enter", 3, 20},
-        {kToForm4 + "S-Tab Enter Enter", 4, 23},
+        {"", 1, "text1"},
+        {kToForm2, 2, "check1"},
+        {kToForm2 + "S-Tab Enter", 1, "picture1"},  // prev of form 2, back on next of form 1
+        {kToForm2 + "S-Tab Enter Enter", 2, "picture3"},
+        {kToForm3, 3, "check7"},
+        {kToForm3 + "S-Tab Enter", 2, "picture2"},
+        {kToForm4, 4, "text16"},
+        {kToForm4 + "S-Tab Enter", 3, "picture4"},
+        {kToForm4 + "S-Tab Enter Enter", 4, "picture7"},
     };
     for (const Case& c : cases) {
         Session run(c.script);
         EXPECT_EQ(run.app.currentForm, c.form) << c.script;
-        EXPECT_EQ(run.app.focusNumber, c.focus) << c.script;
+        EXPECT_EQ(run.app.focusNumber, test::Named(run.app, c.focus)) << c.script;
     }
     Session run(kToForm2 + "S-Tab Enter");
-    EXPECT_EQ(run.app.forms.formFocus, (std::vector<std::int16_t>{0, 17, 19, 30, 16}));
+    const auto named = [&](const char* name) { return test::Named(run.app, name); };
+    EXPECT_EQ(run.app.forms.formFocus, (std::vector<std::int16_t>{0, named("picture1"), named("picture3"),
+                                                                  named("check7"), named("text16")}));
 }
 
 TEST(EventLoop, EnterTogglesTheFocusedCheckBox) {
@@ -98,7 +105,7 @@ TEST(EventLoop, EnterTogglesTheFocusedCheckBox) {
     Session twice(kToForm2 + "Enter Enter");
     EXPECT_EQ(twice.app.forms.checks[1].value, 0);
     // Values outlive a form change.
-    Session kept(kToForm2 + "Tab Enter Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter S-Tab Enter");
+    Session kept(kToForm2 + "to check2 Enter to picture2 Enter S-to picture5 Enter");
     EXPECT_EQ(kept.app.currentForm, 2);
     EXPECT_EQ(kept.app.forms.checks[2].value, -1);
     EXPECT_EQ(kept.app.forms.checks[1].value, 0);
@@ -117,28 +124,32 @@ TEST(EventLoop, KeysWithoutMeaningChangeNothing) {
 
 TEST(EventLoop, ArrivingAtATextBoxAnchorsAtTheEndOfItsSelection) {
     // Box 5 starts with its preset of 13 characters selected.
-    Session tab(Repeat("Tab", 4));
-    EXPECT_EQ(tab.app.focusNumber, 5);
+    Session tab("to text5");
+    EXPECT_EQ(tab.app.focusNumber, test::Named(tab.app, "text5"));
     EXPECT_EQ(tab.app.editing.selectionAnchor, 13);
-    Session past(Repeat("Tab", 5));
-    EXPECT_EQ(past.app.focusNumber, 6);
+    Session past("to text6");
+    EXPECT_EQ(past.app.focusNumber, test::Named(past.app, "text6"));
     EXPECT_EQ(past.app.editing.selectionAnchor, 0);
-    Session back(Repeat("Tab", 5) + "S-Tab");
-    EXPECT_EQ(back.app.focusNumber, 5);
+    Session back("to text6 S-to text5");
+    EXPECT_EQ(back.app.focusNumber, test::Named(back.app, "text5"));
     EXPECT_EQ(back.app.editing.selectionAnchor, 13);
 }
 
-std::string BoxText(const Session& s, int box) {
-    return std::string(s.app.forms.textBoxes[static_cast<std::size_t>(box)].text.trimmed());
+const TextBox& BoxNamed(const Session& s, const char* name) {
+    return s.app.forms.textBoxes[static_cast<std::size_t>(test::Named(s.app, name))];
+}
+
+std::string BoxText(const Session& s, const char* name) {
+    return std::string(BoxNamed(s, name).text.trimmed());
 }
 
 TEST(EventLoop, TabNormalisesANumericBoxShiftTabDoesNot) {
     // Box 4 (age, 10..40) starts as 17 with the caret before it.
-    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "\"2\" Tab"), 4), "40");
-    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "\"2\" S-Tab"), 4), "217");
-    EXPECT_EQ(BoxText(Session(Repeat("Tab", 3) + "Del Del Tab"), 4), "10");
+    EXPECT_EQ(BoxText(Session("to text4 \"2\" Tab"), "text4"), "40");
+    EXPECT_EQ(BoxText(Session("to text4 \"2\" S-Tab"), "text4"), "217");
+    EXPECT_EQ(BoxText(Session("to text4 Del Del Tab"), "text4"), "10");
     // Box 7 on form 2, alone between the check boxes and the boxes 8 to 11.
-    EXPECT_EQ(BoxText(Session(kToForm2 + Repeat("Tab", 6) + "\"1.5\" Tab"), 7), "2");
+    EXPECT_EQ(BoxText(Session(kToForm2 + "to text7 \"1.5\" Tab"), "text7"), "2");
 }
 
 TEST(EventLoop, TheTextBoxSeesTheShiftOfTheKeyItHandles) {
@@ -154,13 +165,13 @@ TEST(EventLoop, TheTextBoxSeesTheShiftOfTheKeyItHandles) {
 TEST(EventLoop, TheEssayBoxKeepsTheCaretRowInView) {
     const std::string full = kToForm4 + Repeat("\"aaaaa \"", 50) + "Left Left Left \"xy\" ";
     Session down(full);
-    const TextBox& box = down.app.forms.textBoxes[16];
+    const TextBox& box = BoxNamed(down, "text16");
     EXPECT_EQ(box.topLine, 1);
     EXPECT_EQ(box.layout.caretRow, 5);
     EXPECT_EQ(box.redraw, 0);
     Session up(full + "Home");
-    EXPECT_EQ(up.app.forms.textBoxes[16].topLine, 0);
-    EXPECT_EQ(up.app.forms.textBoxes[16].layout.caretRow, 1);
+    EXPECT_EQ(BoxNamed(up, "text16").topLine, 0);
+    EXPECT_EQ(BoxNamed(up, "text16").layout.caretRow, 1);
 }
 
 TEST(EventLoop, EscapeAbortsOnEveryForm) {
@@ -185,7 +196,7 @@ TEST(EventLoop, EscapeEndsThePassAfterItsTickWait) {
 // view included (two pastes take the caret rows below it, and the Escape
 // comes while the view still moves), and the Escape acts in the first pass.
 TEST(EventLoop, KeysAheadOfAnEscapeAreDispatchedAtOnce) {
-    const std::string keys = "\"Neo\" S-Left S-Left C-c Tab C-v S-Tab " + kToForm4 +
+    const std::string keys = "\"Neo\" S-Left S-Left C-c to text2 C-v S-to text1 " + kToForm4 +
                              Repeat("\"lorem ipsum \"", 20) +
                              "S-Home C-c End C-v C-v Home \"x\" End Up S-Up C-x Up ";
     Session slow(keys + "Esc");
@@ -200,7 +211,8 @@ TEST(EventLoop, KeysAheadOfAnEscapeAreDispatchedAtOnce) {
 
 // A quit among them goes on as quit does: the same file.
 TEST(EventLoop, AQuitAheadOfAnEscapeFinishes) {
-    const std::string keys = "\"ab\" Tab \"cd\" S-Tab " + kToForm4 + "\"an essay\" Tab Enter \"zz\" Esc";
+    const std::string keys =
+        "\"ab\" to text2 \"cd\" S-to text1 " + kToForm4 + "\"an essay\" to picture6 Enter \"zz\" Esc";
     std::string files[2];
     for (const bool rush : {false, true}) {
         char pattern[] = "/tmp/velm-rush-XXXXXX";
@@ -263,18 +275,19 @@ struct Resumed {
 // as with waits just long enough for the view to reach the caret.
 TEST(EventLoop, AResumeTakesTheWaitsOfAKeyAtOnce) {
     const std::string essay =
-        kToForm4 + "\"lorem ipsum dolor sit amet \" " + Repeat("S-Home C-c End C-v", 11);
+        test::SpeltOut(kToForm4) + "\"lorem ipsum dolor sit amet \" " + Repeat("S-Home C-c End C-v", 11);
     auto journal = [&](const std::string& wait, int pairs) {
         return essay + Repeat(wait + " Home " + wait + " End", pairs) + wait + " Home " + wait + " Up\n";
     };
     const Resumed some(journal("wait 2147483647", 10));
     const Resumed more(journal("wait 2147483647", 20));
-    EXPECT_EQ(more.app.forms.longTexts[16].size(), 32000u);
+    const std::size_t essay16 = static_cast<std::size_t>(test::Named(more.app, "text16"));
+    EXPECT_EQ(more.app.forms.longTexts[essay16].size(), 32000u);
     EXPECT_LE(more.platform.reads - some.platform.reads, 20 * 4) << "clock reads for 20 more keys";
 
     const Resumed enough(journal("wait 800", 20));  // the essay has 681 rows
     EXPECT_EQ(test::Standing(more.app), test::Standing(enough.app));
-    EXPECT_EQ(more.app.forms.textBoxes[16].topLine, 0);
+    EXPECT_EQ(more.app.forms.textBoxes[essay16].topLine, 0);
     EXPECT_TRUE(more.app.formBuffer.bytes == enough.app.formBuffer.bytes);
 }
 
@@ -288,13 +301,13 @@ TEST(EventLoop, FormChangeFallsBackToTheLowestControlOfTheForm) {
         FormScriptParser(app.forms, app.store, app.assets.imageOffsets);
         LoadFont(app.platform, app.store, app.assets.cellPatterns, app.assets.textFont);
         app.currentForm = 1;
-        app.focusNumber = 17;
+        app.focusNumber = test::Named(app, "picture1");
         app.forms.formFocus[2] = static_cast<std::int16_t>(stale);
         machine.platform.pressKey(Key{"\r"});
         EXPECT_THROW(RunEventLoop(app), HeadlessStop);  // the keys ran out
         EXPECT_EQ(app.currentForm, 2);
-        EXPECT_EQ(app.focusNumber, 7) << "entry " << stale;
-        EXPECT_EQ(app.blink.blinkControl, 7);
+        EXPECT_EQ(app.focusNumber, test::Named(app, "text7")) << "entry " << stale;
+        EXPECT_EQ(app.blink.blinkControl, test::Named(app, "text7"));
     }
 }
 
@@ -304,18 +317,18 @@ TEST(EventLoop, FormChangeFallsBackToTheLowestControlOfTheForm) {
 TEST(EventLoop, TheStripRightOfAOneRowBoxFollowsItsText) {
     struct Case {
         std::string before, after;  // the strip is inked after `before`
-        int box;
+        const char* box;
     };
     const std::string thirty = R"("abcdefghijklmnopqrstuvwxyz0123" )";
     const Case cases[] = {
-        {thirty + "S-Home C-c End C-v ", "BS BS", 1},
+        {thirty + "S-Home C-c End C-v ", "BS BS", "text1"},
         // Box 2's label "initials: [    ]" closes right of its frame.
-        {R"("abcdefgh" S-Home C-c Tab C-v )", "BS BS BS BS BS", 2},
-        {kToForm2 + R"(Tab Tab Tab Tab Tab Tab Tab "-2000000000.5" S-Home C-x S-Tab C-v )", "Tab", 7},
+        {R"("abcdefgh" S-Home C-c to text2 C-v )", "BS BS BS BS BS", "text2"},
+        {kToForm2 + R"(to text8 "-2000000000.5" S-Home C-x S-to text7 C-v )", "Tab", "text7"},
     };
     for (const Case& c : cases) {
         const auto strip = [&](const Session& run) {
-            const TextBox& b = run.app.forms.textBoxes[static_cast<std::size_t>(c.box)];
+            const TextBox& b = BoxNamed(run, c.box);
             std::vector<std::uint8_t> pixels;
             for (int y = b.y; y < b.y + 10; ++y)
                 for (int x = b.x + 6 * b.width + 3; x < kScreenWidth; ++x)

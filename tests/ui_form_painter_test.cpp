@@ -1,6 +1,7 @@
 // Painting a form and the focus blink, on records filled by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -356,18 +357,27 @@ TEST(ControlPlaces, HoldAllThePainterDrawsOfEachControl) {
     }
     EXPECT_EQ(listed, ControlTotal(app.forms));
 
-    // Form 1 as the script lays it out: six boxes, the number among them, and the next button.
+    // Form 1's controls in Tab's order, every one of them: the number box
+    // among the boxes, and the next button.
     const std::vector<ControlPlace> form1 = FormControlPlaces(app.forms, app.assets.imageStore, 1);
-    std::vector<ControlNumber> numbers;
+    std::vector<ControlNumber> numbers, ofForm1;
     for (const ControlPlace& p : form1) numbers.push_back(p.number);
-    EXPECT_EQ(numbers, (std::vector<ControlNumber>{1, 2, 3, 4, 5, 6, 17}));
-    EXPECT_TRUE(form1[3].numeric);
-    EXPECT_FALSE(form1[2].numeric);
-    EXPECT_EQ(form1[5].x, 86);
-    EXPECT_EQ(form1[5].y, 95);
-    EXPECT_EQ(form1[5].height, 11);
-    EXPECT_EQ(form1[6].kind, kPictureKind);
-    EXPECT_EQ(form1[6].x, 250);
+    for (ControlNumber n = 1; n <= ControlTotal(app.forms); ++n)
+        if (FormOf(app.forms, n) == 1) ofForm1.push_back(n);
+    EXPECT_EQ(numbers, ofForm1);
+    const auto place = [&](const char* name) {
+        const ControlNumber n = test::Named(app, name);
+        const auto found =
+            std::find_if(form1.begin(), form1.end(), [&](const ControlPlace& p) { return p.number == n; });
+        return found == form1.end() ? ControlPlace{} : *found;
+    };
+    EXPECT_TRUE(place("text4").numeric);
+    EXPECT_FALSE(place("text3").numeric);
+    EXPECT_EQ(place("text6").x, 86);
+    EXPECT_EQ(place("text6").y, 95);
+    EXPECT_EQ(place("text6").height, 11);
+    EXPECT_EQ(place("picture1").kind, kPictureKind);
+    EXPECT_EQ(place("picture1").x, 250);
 }
 
 }  // namespace

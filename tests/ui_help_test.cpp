@@ -102,16 +102,19 @@ TEST(HelpLine, SaysWhatTheFocusedControlTakes) {
     FormTables& forms = bench.app.forms;
     forms.checks[1].value = -1;
     const struct {
-        ControlNumber control;
+        const char* control;
         const char* line;
     } cases[] = {
-        {7, "pieces of art/month: a number of up to 5 characters, rounded by Tab."},
-        {13, "phone number: up to 15 digits or -."},
-        {15, "distros, if any: up to 49 characters."},
-        {24, "do you do ... hirez: ticked. Enter ticks or unticks it."},
-        {0, ""},
+        {"text5", "sex: only m or f."},
+        {"text6", "country: up to 30 characters."},
+        {"text7", "pieces of art/month: a number of up to 5 characters, rounded by Tab."},
+        {"text13", "phone number: up to 15 digits or -."},
+        {"text15", "distros, if any: up to 49 characters."},
+        {"check1", "do you do ... hirez: ticked. Enter ticks or unticks it."},
     };
-    for (const auto& c : cases) EXPECT_EQ(HelpLine(DescribeControl(forms, c.control)), c.line) << c.control;
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpLine(DescribeControl(forms, Named(forms, c.control))), c.line) << c.control;
+    EXPECT_EQ(HelpLine(DescribeControl(forms, 0)), "");
 }
 
 }  // namespace

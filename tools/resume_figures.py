@@ -33,9 +33,9 @@ KEYS = 10000
 def session(whole_pastes):
     rng = random.Random(22)
     words = "the of and to art is that for it as ansi with pixel".split()
-    script = ['"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter',
-              'Enter Tab Tab Enter Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter',
-              'Enter Tab "the pit" Tab Tab Tab Tab Enter']
+    script = ['"Neo" to text2 "nb" to text3 "neo b" to text5 "x" to text6 "fi" to picture1 Enter',
+              'Enter to check3 Enter to text7 "3" to text8 "none" to picture2 Enter',
+              'Enter to text12 "the pit" to picture4 Enter']
     keys = 53
     while keys < KEYS:
         kind = rng.randrange(20)

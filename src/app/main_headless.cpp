@@ -1,7 +1,7 @@
 // velmapp-headless: runs the whole program on the headless platform.
 //
 //   velmapp-headless [--keys FILE] [--shots DIR] [--tones FILE] [--help-log FILE]
-//                    [--max-ticks N] [--journal FILE] [--fresh]
+//                    [--max-ticks N] [--journal FILE] [--fresh] [--spell-out]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,13 +20,12 @@
 #include "platform/cp437.h"
 #include "platform/directories.h"
 #include "platform/file_output.h"
+#include "platform/headless/focus_follower.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/journal.h"
 #include "state/app.h"
 
 namespace {
-
-constexpr int kStopped = 124;
 
 // The whole key script; "" when it was read, else why not.
 std::string ReadScript(const std::string& path, std::string& out) {
@@ -69,7 +68,7 @@ int main(int argc, char** argv) {
     velm::CommandLine cli(
         "velmapp-headless", "Runs the program on a virtual clock with scripted keys.",
         "[--keys FILE] [--dir DIR] [--shots DIR] [--tones FILE] [--help-log FILE] [--max-ticks N] "
-        "[--journal FILE] [--fresh]");
+        "[--journal FILE] [--fresh] [--spell-out]");
     cli.option("--keys", keysPath, "The key script (- for standard input)", "FILE");
     cli.option("--dir", directory, "Where the application file goes (default: the current directory)", "DIR");
     cli.option("--shots", options.shotsDirectory, "Where shots go (created if missing; default .)", "DIR");
@@ -80,6 +79,9 @@ int main(int argc, char** argv) {
     cli.option("--journal", options.journalPath, "Keep the journal of the keys in FILE, and resume it",
                "FILE");
     cli.flag("--fresh", options.freshJournal, "Discard the journal first: a new application");
+    bool spellOut = false;
+    cli.flag("--spell-out", spellOut,
+             "Print the key script with each 'to NAME' spelt out as its Tabs, and exit");
     if (const auto code = cli.parse(argc, argv)) return *code;
     const bool shotsGiven = cli.given("--shots");
 
@@ -104,6 +106,20 @@ int main(int argc, char** argv) {
             return velm::kUsageError;
         }
         options.script = std::get<velm::KeyScript>(std::move(parsed));
+        // A resume's keys come first: the platform spells the moves out after them.
+        if (options.journalPath.empty()) {
+            auto spelt = velm::SpellOutMoves(options.script);
+            if (auto* error = std::get_if<velm::ScriptError>(&spelt)) {
+                std::cerr << "velmapp-headless: " << keysPath << ":" << error->line << ": to " << error->token
+                          << ": " << error->message << "\n";
+                return velm::kUsageError;
+            }
+            options.script = std::get<velm::KeyScript>(std::move(spelt));
+        }
+    }
+    if (spellOut) {
+        std::cout << velm::KeyScriptText(options.script);
+        return 0;
     }
     // Every capture and the tone log would be lost: refuse instead.
     const bool takesShots = std::any_of(options.script.events.begin(), options.script.events.end(),
@@ -140,7 +156,7 @@ int main(int argc, char** argv) {
         if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());
         if (!helpLogPath.empty()) WriteHelpLog(helpLogPath, platform.help());
         std::cerr << "velmapp-headless: " << stop.reason << "\n";
-        return kStopped;
+        return stop.exitCode;
     }
     platform.takeRemainingShots();
     if (!tonesPath.empty()) WriteTones(tonesPath, platform.tones());

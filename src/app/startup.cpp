@@ -3,6 +3,7 @@
 #include "app/intro.h"
 #include "app/loaders.h"
 #include "data/record_ids.h"
+#include "forms/focus_order.h"
 #include "forms/form_script_parser.h"
 #include "output/application_file.h"
 #include "output/closing_sequence.h"
@@ -34,13 +35,12 @@ void StartUp(App& app) {
     IntroFade(app.platform, app.assets.logoPalette, app.assets.formPalette);
 
     app.currentForm = 1;
-    app.focusNumber = 1;
     ClearBuffer(app.formBuffer);
     PaintForm(app.assets, app.forms, app.currentForm, app.formBuffer);
     Compose(app.backgroundBuffer, app.formBuffer, app.platform.screen());
 
     app.scrollInCount = 0;
-    if (app.forms.formFocus.size() > 1) app.focusNumber = app.forms.formFocus[1];
+    app.focusNumber = StartFocus(app.forms);
     StartRain(app.rainDrops, app.platform);
 }
 

@@ -15,6 +15,9 @@ std::string FileDirectoryProblem(const std::string& path);
 // The full path of the directory `path`, links resolved, as the machines
 // write into it and name it; "" when it cannot be found.
 std::string FullDirectoryPath(const std::string& path);
+// The full path of the file `path`, which need not exist yet; "" when the
+// current directory cannot be found.
+std::string FullFilePath(const std::string& path);
 
 // The user's home directory: HOME, else the password database's entry; ""
 // when neither names one.

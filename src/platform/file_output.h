@@ -1,27 +1,13 @@
-// Writing a whole file into a directory, safely.
+// Writing a whole file into a directory, safely: file_output_posix.cpp on
+// POSIX systems, file_output_windows.cpp on Windows.
 #pragma once
 
-#include <csignal>
 #include <string>
 #include <string_view>
 
 #include "state/platform.h"
 
 namespace velm {
-
-// Past a file-size limit the system sends SIGXFSZ, which would end the
-// program in the middle of a write; ignored while this lives, the write
-// fails with EFBIG instead.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored();
-    ~FileSizeSignalIgnored();
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
 
 // One entry of a directory: no path, no "." or "..", and no NUL that would
 // cut the name short on its way to the system.
@@ -38,8 +24,13 @@ bool IsPlainFileName(const std::string& name);
 // A symbolic link at the target is replaced, not followed.
 //
 // NamedOnly skips the unnamed file, as on systems without one (for tests).
-// `systemError`, when given, gets the system's error of a failure (errno;
-// EINVAL for a name refused before the system saw it), 0 on success.
+// `systemError`, when given, gets the system's error of a failure (errno,
+// or GetLastError on Windows; EINVAL or ERROR_INVALID_NAME for a name
+// refused before the system saw it), 0 on success.
+//
+// On Windows the file is always written under a temporary name, flushed
+// (FlushFileBuffers) and moved over the target (MoveFileExW, replacing it,
+// written through); the target's permissions are not carried over.
 enum class FileWay { UnnamedFirst, NamedOnly };
 FileResult WriteFileAtomically(const std::string& directory, const std::string& name,
                                std::string_view contents, FileWay way = FileWay::UnnamedFirst,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal_file.h"
 #include "platform/key_script.h"
 #include "state/platform.h"
 
@@ -21,10 +22,10 @@ inline constexpr std::size_t kJournalLimitBytes = 2 * 1024 * 1024;
 
 struct Journal {
     std::string path;
-    std::string program;  // names its lines on standard error
-    int fd = -1;          // none: this run keeps no journal
-    JournalText keys;     // keys not yet written
-    std::string pending;  // what a failed write left
+    std::string program;      // names its lines on standard error
+    FileHandle fd = kNoFile;  // none: this run keeps no journal
+    JournalText keys;         // keys not yet written
+    std::string pending;      // what a failed write left
     // It held something, or took keys: a close keeps the file.
     bool holdsKeys = false;
     // When the oldest key not yet written came.
@@ -43,7 +44,7 @@ struct Journal {
 enum class JournalPlace { Default, Chosen };
 
 // $XDG_STATE_HOME/velmapp/unfinished.keys, ~/.local/state by default; ""
-// when there is no home.
+// when there is no home. On Windows %LOCALAPPDATA%\velmapp\unfinished.keys.
 std::string DefaultJournalPath();
 // What keeps the directory of `path` from holding the journal, after
 // creating it (mode 0700) with its parents where missing; "" when nothing.

@@ -52,9 +52,12 @@ std::optional<std::string> KeyToken(const Key& key) {
     return std::nullopt;
 }
 
+// The longest wait a token takes.
+constexpr std::int64_t kMaxWaitTicks = 2147483647;
+
 // Digits only, at most 2,147,483,647.
 bool ParseCount(const std::string& s, std::int64_t& out) {
-    constexpr std::int64_t kMaxCount = 2147483647;
+    constexpr std::int64_t kMaxCount = kMaxWaitTicks;
     if (s.empty()) return false;
     std::int64_t n = 0;
     for (const char c : s) {
@@ -93,14 +96,21 @@ std::size_t TextPrefixLength(const std::string& text, std::size_t i) {
 }
 
 // One item of a script: the keys of a key token or a quoted text (which may
-// type none), `wait N` or `shot NAME`.
+// type none), `wait N`, `shot NAME` or `to NAME` (`S-to NAME`: back).
 struct Item {
-    enum class Kind { Keys, Wait, Shot };
+    enum class Kind { Keys, Wait, Shot, Move };
     Kind kind = Kind::Keys;
     std::vector<Key> keys;
     std::int64_t ticks = 0;
-    std::string shot;
+    std::string name;  // of the shot, or of the control moved to
+    bool back = false;
+    int line = 0;
 };
+
+// The words that take an argument.
+bool TakesArgument(const std::string& token) {
+    return token == "wait" || token == "shot" || token == "to" || token == "S-to";
+}
 
 // Where reading stopped at an error: the item's start, line and token.
 struct ScanError {
@@ -116,7 +126,7 @@ template <typename Take>
 std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& take) {
     int line = 1;
     std::size_t i = 0;
-    std::string pendingWord;  // "wait" or "shot" waiting for its argument
+    std::string pendingWord;  // a word of TakesArgument waiting for its argument
     int pendingLine = 0;
     std::size_t pendingAt = 0;
 
@@ -168,15 +178,20 @@ std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& 
                 if (!ParseCount(token, item.ticks))
                     return error(pendingAt, tokenLine, token,
                                  "wait takes a number of ticks from 0 to 2147483647");
-            } else {
+            } else if (pendingWord == "shot") {
                 item.kind = Item::Kind::Shot;
-                item.shot = token;
+                item.name = token;
+            } else {
+                item.kind = Item::Kind::Move;
+                item.name = token;
+                item.back = pendingWord == "S-to";
+                item.line = pendingLine;
             }
             if (auto refused = give(std::move(item), pendingAt, pendingLine, pendingWord)) return refused;
             pendingWord.clear();
             continue;
         }
-        if (token == "wait" || token == "shot") {
+        if (TakesArgument(token)) {
             pendingWord = token;
             pendingLine = tokenLine;
             pendingAt = at;
@@ -211,15 +226,25 @@ std::optional<ScanError> Scan(const std::string& text, bool wholeTokens, Take&& 
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text) {
     KeyScript script;
     std::int64_t tick = 0;
+    auto add = [&]() -> ScriptEvent& {
+        ScriptEvent& event = script.events.emplace_back();
+        event.tick = tick;
+        return event;
+    };
     const auto failed = Scan(text, false, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: tick += item.ticks; return nullptr;
-            case Item::Kind::Shot:
-                script.events.push_back(ScriptEvent{tick, {}, std::move(item.shot)});
-                break;
+            case Item::Kind::Shot: add().shot = std::move(item.name); break;
+            case Item::Kind::Move: {
+                ScriptEvent& move = add();
+                move.moveTo = std::move(item.name);
+                move.moveBack = item.back;
+                move.line = item.line;
+                return nullptr;  // its ticks are its presses, which only the run knows
+            }
             case Item::Kind::Keys:
                 // A text that types nothing still takes its tick.
-                if (!item.keys.empty()) script.events.push_back(ScriptEvent{tick, std::move(item.keys), {}});
+                if (!item.keys.empty()) add().keys = std::move(item.keys);
                 break;
         }
         ++tick;
@@ -235,7 +260,8 @@ JournalScript ParseJournal(const std::string& text) {
     const auto failed = Scan(text, true, [&](Item item) -> const char* {
         switch (item.kind) {
             case Item::Kind::Wait: waited += item.ticks; return nullptr;
-            case Item::Kind::Shot: return "a journal holds keys and waits only";
+            case Item::Kind::Shot:
+            case Item::Kind::Move: return "a journal holds keys and waits only";
             case Item::Kind::Keys:
                 // The journal never keeps one: one there would end the resume.
                 for (const Key& key : item.keys)
@@ -255,14 +281,51 @@ JournalScript ParseJournal(const std::string& text) {
     return journal;
 }
 
-std::optional<KeySpelling> SpellKey(const Key& key) {
-    if (auto token = KeyToken(key)) return KeySpelling{"", std::move(*token), false};
+namespace {
+
+// A character of a text, by the picture it shows: no control character ever
+// stands in the script.
+std::optional<KeySpelling> QuotedSpelling(const Key& key) {
     if (key.text.size() != 1 || key.text[0] == '\0') return std::nullopt;
-    // A character of a text, by the picture it shows: no control character
-    // ever stands in the script.
     std::string shown = Cp437ToUtf8(key.text);
     if (shown == "\"" || shown == "\\") shown.insert(0, 1, '\\');
     return KeySpelling{PrefixOf(key.shift, key.ctrl), shown, true};
+}
+
+// The keys of one event, typed at one tick: a token, or one quoted text.
+std::string EventToken(const std::vector<Key>& keys) {
+    if (keys.size() == 1)
+        if (auto spelling = SpellKey(keys[0])) return TokenOf(*spelling);
+    KeySpelling text{keys.empty() ? "" : PrefixOf(keys[0].shift, keys[0].ctrl), "", true};
+    for (const Key& key : keys)
+        if (auto spelling = QuotedSpelling(key)) text.text += spelling->text;
+    return TokenOf(text);
+}
+
+}  // namespace
+
+std::string KeyScriptText(const KeyScript& script) {
+    std::string text;
+    std::int64_t next = 0;  // the tick a token would take now
+    for (const ScriptEvent& event : script.events) {
+        for (std::int64_t gap = event.tick - next; gap > 0; gap -= kMaxWaitTicks)
+            text += "wait " + std::to_string(std::min(gap, kMaxWaitTicks)) + "\n";
+        next = event.tick + 1;
+        if (!event.moveTo.empty()) {
+            text += (event.moveBack ? "S-to " : "to ") + event.moveTo + "\n";
+            next = event.tick;
+        } else if (!event.shot.empty()) {
+            text += "shot " + event.shot + "\n";
+        } else {
+            text += EventToken(event.keys) + "\n";
+        }
+    }
+    return text;
+}
+
+std::optional<KeySpelling> SpellKey(const Key& key) {
+    if (auto token = KeyToken(key)) return KeySpelling{"", std::move(*token), false};
+    return QuotedSpelling(key);
 }
 
 std::string TokenOf(const KeySpelling& spelling) {

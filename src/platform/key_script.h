@@ -17,6 +17,13 @@ struct ScriptEvent {
     std::int64_t tick = 0;
     std::vector<Key> keys;  // keys entering the buffer at `tick`
     std::string shot;       // or, when not empty, a capture to take at `tick`
+    // Or, when not empty, `to NAME` (`S-to NAME`: moveBack): Tab (Shift+Tab)
+    // from `tick` on, one a tick, until the focus is on the control of that
+    // name. It takes as many ticks as it presses, and the events after it
+    // come that much later; `line` is its line in the script.
+    std::string moveTo;
+    bool moveBack = false;
+    int line = 0;
 };
 
 struct KeyScript {
@@ -31,6 +38,10 @@ struct ScriptError {
 
 // Parses a UTF-8 script; on failure names the line and the token.
 std::variant<KeyScript, ScriptError> ParseKeyScript(const std::string& text);
+
+// A script's text that reads back as `script`: a token an event, a line
+// each, `wait N` for the ticks between them; a move stays `to NAME`.
+std::string KeyScriptText(const KeyScript& script);
 
 // What a file journal starts with, a comment to the reader: it tells a
 // journal from any other file.

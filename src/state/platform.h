@@ -1,6 +1,7 @@
 // The machine the program runs on: display, keyboard, clock, speaker, files
-// and random numbers. Three machines implement it: the window (platform/sdl),
-// the headless driver (platform/headless) and the browser (platform/web).
+// and random numbers. The machines that implement it: the window (platform/sdl),
+// the headless driver (platform/headless), the browser (platform/web) and the
+// Windows window (platform/win32, as the window where nothing else is said).
 // Each call says what every machine promises, then where they differ.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "forms/focus_order.h"
 #include "state/app.h"
 #include "state/keys.h"
 #include "state/tick_wait.h"
@@ -30,13 +31,6 @@ KeyOutcome EditBox(App& app, int index, const Key& key) {
                       key);
 }
 
-// The formFocus entry of a form, or none for a number outside the table.
-std::int16_t* FocusEntry(App& app, int form) {
-    auto& table = app.forms.formFocus;
-    return form >= 0 && static_cast<std::size_t>(form) < table.size() ? &table[static_cast<std::size_t>(form)]
-                                                                      : nullptr;
-}
-
 // The box just arrived at keeps its selection; the caret stands at its end.
 void AnchorIfTextBox(App& app) {
     if (app.focusNumber >= 1 && KindOf(app.forms, app.focusNumber) == kTextBoxKind) {
@@ -45,39 +39,11 @@ void AnchorIfTextBox(App& app) {
     }
 }
 
-// Steps through the numbering, wrapping through the other forms' numbers,
-// until a control of the current form or the starting one is reached.
+// Tab (+1) or Shift+Tab (-1).
 void MoveFocus(App& app, int step) {
-    const std::int16_t total = ControlTotal(app.forms);
-    if (total < 1) return;
-    const ControlNumber old = app.focusNumber;
-    for (;;) {
-        int n = app.focusNumber + step;
-        if (n > total) n = 1;
-        if (n < 1) n = total;
-        app.focusNumber = static_cast<ControlNumber>(n);
-        if (app.focusNumber == old) break;
-        if (FormOf(app.forms, app.focusNumber) == app.currentForm) break;
-    }
+    if (ControlTotal(app.forms) < 1) return;
+    app.focusNumber = StepFocus(app.forms, app.currentForm, app.focusNumber, step);
     AnchorIfTextBox(app);
-}
-
-// True for the quit button.
-bool ActivatePicture(App& app, const Picture& p) {
-    std::int16_t* leaving = FocusEntry(app, app.currentForm);
-    switch (p.function) {
-        case kButtonNext:
-            if (leaving) *leaving = app.focusNumber;  // coming back lands on this button
-            if (++app.currentForm > app.forms.formCount) app.currentForm = 1;
-            break;
-        case kButtonPrev:
-            if (leaving) *leaving = app.focusNumber;
-            if (--app.currentForm < 1) app.currentForm = app.forms.formCount;
-            break;
-        case kButtonQuit: return true;
-        default: break;
-    }
-    return false;
 }
 
 // True when the key pressed the quit button. A text box's refusal goes to `outcome`.
@@ -97,7 +63,8 @@ bool DispatchKey(App& app, const Key& key, KeyOutcome& outcome) {
     } else if (kind == kTextBoxKind) {
         outcome = EditBox(app, index, key);
     } else if (text == kEnter && kind == kPictureKind) {
-        return ActivatePicture(app, app.forms.pictures[static_cast<std::size_t>(index)]);
+        return PressButton(app.forms, app.currentForm, focus,
+                           app.forms.pictures[static_cast<std::size_t>(index)]);
     } else if (text == kEnter && kind == kCheckBoxKind) {
         CheckBox& c = app.forms.checks[static_cast<std::size_t>(index)];
         c.value = static_cast<std::int16_t>(~c.value);  // shown by the next blink phase
@@ -108,17 +75,7 @@ bool DispatchKey(App& app, const Key& key, KeyOutcome& outcome) {
 void ChangeForm(App& app) {
     ClearBuffer(app.formBuffer);
     PaintForm(app.assets, app.forms, app.currentForm, app.formBuffer);
-    const std::int16_t* entry = FocusEntry(app, app.currentForm);
-    app.focusNumber = entry ? *entry : 0;
-    if (FormOf(app.forms, app.focusNumber) != app.currentForm) {
-        const std::int16_t total = ControlTotal(app.forms);
-        for (ControlNumber n = 1; n <= total; ++n) {
-            if (FormOf(app.forms, n) == app.currentForm) {
-                app.focusNumber = n;
-                break;
-            }
-        }
-    }
+    app.focusNumber = ArrivalFocus(app.forms, app.currentForm);
     AnchorIfTextBox(app);
 }
 

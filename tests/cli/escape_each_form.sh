@@ -4,9 +4,9 @@ driver=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir" "$dir.out"' EXIT
 cd "$dir"
-to2='Tab Tab Tab Tab Tab Tab Enter'                        # next on form 1
-to3="$to2 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter"  # next on form 2
-to4="$to3 Tab Tab Tab Tab Tab Enter"                        # next on form 3
+to2='to picture1 Enter'           # next on form 1
+to3="$to2 to picture2 Enter"     # next on form 2
+to4="$to3 to picture4 Enter"     # next on form 3
 for keys in '' "$to2" "$to3" "$to4" "$to4 wait 200"; do
   echo "$keys Esc" | "$driver" --keys - >"$dir.out" || { echo "'$keys': exit $?"; exit 1; }
   line18=$(sed -n 18p "$dir.out")

@@ -8,7 +8,7 @@ set -eu
 driver=$1
 dir=$(mktemp -d)
 trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
-keys='S-Tab Enter  S-Tab S-Tab Enter  S-Tab S-Tab Enter  Tab Enter  wait 400 Enter'
+keys='S-to picture1 Enter  S-to picture2 Enter  S-to picture4 Enter  to picture6 Enter  wait 400 Enter'
 echo "$keys" >"$dir/keys.txt"
 mkdir "$dir/help" && chmod 777 "$dir/help"  # the help logs, written as any user
 

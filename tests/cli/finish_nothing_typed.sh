@@ -10,7 +10,7 @@ cd "$dir"
 # next on forms 1, 2 and 3, then quit on form 4, going back with Shift+Tab so
 # that no numeric box is left by Tab (which would normalise it); the key at the
 # end ends the animation.
-to_quit='S-Tab Enter  S-Tab S-Tab Enter  S-Tab S-Tab Enter  Tab Enter'
+to_quit='S-to picture1 Enter  S-to picture2 Enter  S-to picture4 Enter  to picture6 Enter'
 echo "$to_quit wait 500 Enter" >keys.txt
 "$driver" --keys keys.txt --tones tones.txt >out.txt || { echo "exit $?"; exit 1; }
 
@@ -26,7 +26,9 @@ cmp velm-.app expected.app || { echo "velm-.app differs"; exit 1; }
   { echo "row 19: $(sed -n 19p out.txt)"; exit 1; }
 [ -n "$(sed -n 5p out.txt)" ] && [ -n "$(sed -n 16p out.txt)" ] || { echo "no closing picture"; exit 1; }
 
-# The run is the same every time: from the tones, place captures in a second run.
+# The run is the same every time: from the tones, place captures in a second run
+# of the same keys, its moves spelt out as the Tabs they press, one a tick.
+"$driver" --keys keys.txt --spell-out >spelt.txt
 python3 - <<'EOF'
 import sys
 tones = [tuple(float(v) for v in l.split()) for l in open("tones.txt")]
@@ -49,7 +51,7 @@ first, last = int(tones[0][2]), int(tones[-1][2])
 # before its tick's work.
 shots = [(first + 1, "first"), (last + 1, "message"), (last + 13 + 8, "smoke8"),
          (last + 13 + 24, "smoke24"), (last + 13 + 44, "smoke44")]
-script = open("keys.txt").read().split()[:-3]  # the keys to the quit button, one a tick
+script = open("spelt.txt").read().split()[:-3]  # the keys to the quit button, one a tick
 tick = len(script)
 for t, name in shots:
     script += [f"wait {t - tick}", f"shot {name}"]

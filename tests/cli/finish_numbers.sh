@@ -11,10 +11,10 @@ cd "$dir"
 # pieces of art box, Tab (it becomes 2), back by Shift+Tab, a 0 typed, left by
 # Shift+Tab again. Then quit.
 cat >keys.txt <<'KEYS'
-Tab Tab Tab "999" S-Tab S-Tab S-Tab S-Tab Enter
-Tab Tab Tab Tab Tab Tab "1.5" Tab S-Tab "0" S-Tab S-Tab S-Tab S-Tab S-Tab S-Tab S-Tab S-Tab Enter
-S-Tab S-Tab Enter
-Tab Enter
+to text4 "999" S-to picture1 Enter
+to text7 "1.5" to text8 S-to text7 "0" S-to picture2 Enter
+S-to picture4 Enter
+to picture6 Enter
 wait 400 Enter
 KEYS
 "$driver" --keys keys.txt >out.txt || { echo "exit $?"; exit 1; }

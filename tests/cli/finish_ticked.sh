@@ -8,10 +8,10 @@ cd "$dir"
 # Form 2: tick hirez, ascii and pics, then back to next with Shift+Tab (Tab
 # through the numeric box would normalise it); form 3: tick the board, then
 # next; form 4: quit; any key ends the animation.
-keys='S-Tab Enter
-      Enter Tab Tab Enter Tab Tab Enter  S-Tab S-Tab S-Tab S-Tab S-Tab S-Tab Enter
-      Enter S-Tab S-Tab Enter
-      Tab Enter wait 400 Enter'
+keys='S-to picture1 Enter
+      Enter to check3 Enter to check5 Enter  S-to picture2 Enter
+      Enter S-to picture4 Enter
+      to picture6 Enter wait 400 Enter'
 echo "$keys" | "$driver" --keys - >out.txt || { echo "exit $?"; exit 1; }
 
 printf '%s\r\n' 'Alias: ' 'Initials: ' 'Real name: ' 'Age: 17' 'Gender(s): unspecified' 'Country: ' \

@@ -14,10 +14,10 @@ cd "$dir/run"
 # Form 4: an essay of exactly 70 characters; quit; a key ends the animation.
 essay='aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff gggggggggg'
 cat >keys.txt <<KEYS
-"  Neo  " Tab "ab" Tab Tab Tab "f" Tab "fi   " Tab Enter
-Tab Enter Tab Tab Tab Tab Tab "4" Tab "none" Tab Tab Tab Tab Enter
-Tab "the pit" Tab Tab Tab Tab Enter
-"$essay" Tab Enter
+"  Neo  " to text2 "ab" to text5 "f" to text6 "fi   " to picture1 Enter
+to check2 Enter to text7 "4" to text8 "none" to picture2 Enter
+to text12 "the pit" to picture4 Enter
+"$essay" to picture6 Enter
 wait 400 Enter
 KEYS
 "$driver" --keys keys.txt >out.txt || { echo "exit $?"; exit 1; }
@@ -34,7 +34,7 @@ cmp velm-ab.app "$dir/expected.app" || { echo "velm-ab.app differs:"; cat -A vel
 # A path typed into the alias, copied, and pasted into the initials box (which
 # takes the whole paste: "../x").
 rm -f velm-ab.app
-echo '"../x" S-Home C-c Tab C-v S-Tab S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter wait 400 Enter' |
+echo '"../x" S-Home C-c to text2 C-v S-to picture1 Enter S-to picture2 Enter S-to picture4 Enter to picture6 Enter wait 400 Enter' |
   "$driver" --keys - >out.txt || { echo "paste: exit $?"; exit 1; }
 grep -q '^Initials: \.\./' velmire.app || { echo "paste: no velmire.app with the pasted initials"; exit 1; }
 [ "$(sed -n 18p out.txt)" = "velmire.appgen: zip.up.//velmire.app//.and.at.least.2.pieces.of.art.." ] ||

@@ -13,7 +13,9 @@ python3 - >keys.txt <<'EOF'
 keys = {150: "Enter", 180: "Tab", 190: "Tab", 200: "Tab", 210: "Tab", 220: "Tab", 230: "Tab",
         240: "S-Tab", 250: "S-Tab", 251: "S-Tab", 252: "S-Tab", 253: "S-Tab", 254: "S-Tab",
         255: "S-Tab", 290: "Enter", 310: "Enter"}
-print("Tab Tab Tab Tab Tab Tab Enter")  # ticks 0..6: next on form 1
+# Next on form 1: the ticks below count from it as if it took 7 (six Tabs and
+# Enter), so a box that form 1 gains moves the run and the timeline together.
+print("to picture1 Enter")
 print("wait 108 shot s115 wait 2")       # form 1 with the focus on text box 1
 for t in range(118, 330):
     print(keys.get(t, f"shot s{t}"))

@@ -15,11 +15,11 @@ fail() { echo "$*"; exit 1; }
 header='# velmapp journal 1'
 
 # Through three forms and half the essay; the rest, quit, a key after the animation.
-first='"Neo" Tab "nb" Tab "neo b" Tab Tab Tab "fi" Tab Enter
-Enter Tab Tab Enter Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter
-Enter Tab "the pit" Tab Tab Tab Tab Enter
+first='"Neo" to text2 "nb" to text3 "neo b" to text6 "fi" to picture1 Enter
+Enter to check3 Enter to text7 "3" to text8 "none" to picture2 Enter
+Enter to text12 "the pit" to picture4 Enter
 "half of the essay, then " BS BS S-Left S-Left C-x End C-v'
-rest='" and the rest" Tab Enter wait 400 Enter'
+rest='" and the rest" to picture6 Enter wait 400 Enter'
 mkdir whole split
 (cd whole && printf '%s\n%s\n' "$first" "$rest" | "$driver" --keys - >/dev/null) || fail "whole: exit $?"
 cd split

@@ -10,7 +10,7 @@ cd "$dir"
 fail() { echo "$*"; echo "stdout:"; cat out; echo "stderr:"; cat err; exit 1; }
 
 "$driver" --help >out 2>err || fail "--help: exit $?"
-grep -q '^usage: velmapp-headless \[--keys FILE\] \[--dir DIR\] \[--shots DIR\] \[--tones FILE\] \[--help-log FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\]$' out ||
+grep -q '^usage: velmapp-headless \[--keys FILE\] \[--dir DIR\] \[--shots DIR\] \[--tones FILE\] \[--help-log FILE\] \[--max-ticks N\] \[--journal FILE\] \[--fresh\] \[--spell-out\]$' out ||
   fail "--help: no usage"
 [ ! -s err ] || fail "--help wrote to standard error"
 version=$(sed -n 's/^project(velmapp VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

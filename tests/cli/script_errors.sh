@@ -18,6 +18,8 @@ check 'Tab\nBogus' 'Bogus'
 check '"open' 'unclosed'
 check 'wait x' 'x'
 check 'wait' 'wait'
+check 'Tab\nto text99' ':2: to text99: no control has that name'
+check 'to check1' ':1: to check1: not on form 1'
 # The script ends while the program waits for a key.
 set +e
 printf 'Tab\n' | "$driver" --keys - >/dev/null 2>err.txt

@@ -86,31 +86,36 @@ test('the help line names each control and what it takes, says when a key is awa
   const cases = [
     {keys: '', help: 'alias: up to 36 characters.',
      focus: {kind: 'text', control: 1, form: 1, label: 'alias:', number: false, maxLength: 36, rows: 0, ...any}},
-    {keys: 'Tab', help: 'initials: up to 3 letters, digits, - or _.',
+    {keys: 'to text2', help: 'initials: up to 3 letters, digits, - or _.',
      focus: {label: 'initials:', anyCharacter: false, letters: true, digits: true, otherCharacters: '-_',
              maxLength: 3}},
-    {keys: '"ab" Tab Tab', help: 'age: a number from 10 to 40, rounded by Tab.',
+    {keys: '"ab" to text4', help: 'age: a number from 10 to 40, rounded by Tab.',
      focus: {label: 'age:', number: true, bounded: true, minValue: 10, maxValue: 40, text: '17'}},
     // A refused key says why, in the program's words, as the window's strip does.
     {keys: '"x"', help: 'age takes only digits, - or .'},
-    {keys: 'Tab', help: 'sex: only m or f.',
+    {keys: 'to text5', help: 'sex: only m or f.',
      focus: {label: 'sex:', anyCharacter: false, letters: false, digits: false, otherCharacters: 'mf',
              text: '(yes please!)', selectionStart: 0, selectionLength: 13}},
-    {keys: 'Tab Tab', help: 'next button: Enter goes to the next form.',
+    {keys: 'to picture1', help: 'next button: Enter goes to the next form.',
      focus: {kind: 'button', form: 1, function: 'next', label: ''}},
     {keys: 'Enter', help: 'do you do ... hirez: not ticked. Enter ticks or unticks it.',
      focus: {kind: 'check', form: 2, label: 'do you do ...', caption: 'hirez', ticked: false, function: ''}},
     {keys: 'Enter', help: 'do you do ... hirez: ticked. Enter ticks or unticks it.', focus: {ticked: true}},
-    {keys: 'S-Tab', help: 'prev button: Enter goes back to the previous form.', focus: {function: 'prev'}},
+    {keys: 'S-to picture3', help: 'prev button: Enter goes back to the previous form.', focus: {function: 'prev'}},
     // Form 3's next button, then form 4's essay under its two rows of labels.
-    {keys: 'S-Tab Enter S-Tab S-Tab Enter', help: essay,
+    {keys: 'S-to picture2 Enter S-to picture4 Enter', help: essay,
      focus: {form: 4, rows: 5, rowLength: 47, rowsLocked: true, paragraphs: false, ...any}},
     {keys: '"one two" S-Left', help: essay,
      focus: {text: 'one two', selectionStart: 6, selectionLength: 1}},
-    {keys: 'Tab', help: 'quit button: Enter finishes the application.', focus: {kind: 'button', function: 'quit'}},
+    {keys: 'to picture6', help: 'quit button: Enter finishes the application.', focus: {kind: 'button', function: 'quit'}},
   ];
+  // Each case's keys follow the ones before: the moves are spelt out from the start.
+  let typed = '', pressed = 0;
   for (const c of cases) {
-    await typeKeys(page, parseKeyScript(c.keys));
+    typed += `${c.keys}\n`;
+    const presses = parseKeyScript(typed);
+    await typeKeys(page, presses.slice(pressed));
+    pressed = presses.length;
     await waitForHelp(page, `${c.help} ${kKeys}`);
     if (c.focus) await waitForFocus(page, c.focus);
   }
@@ -156,7 +161,7 @@ test('the live region says the control, its text and its selection once each cha
     // Typed in one go: one announcement, of the whole word.
     {keys: '"zap"', said: 'alias: zap'},
     {keys: 'S-Left', said: 'alias: zap, selected: p'},
-    {keys: 'Tab Tab Tab Tab', said: 'sex: (yes please!), all selected. Only m or f.'},
+    {keys: 'to text5', said: 'sex: (yes please!), all selected. Only m or f.'},
     {keys: '"m"', said: 'sex: m'},
   ];
   for (const s of steps) {

@@ -6,6 +6,7 @@
 // page keeps its turns during a long resume.
 //   node journal_test.mjs WEB_DIR HEADLESS_DRIVER
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -443,9 +444,11 @@ function longSession(count) {
     return Math.floor((((t ^ (t >>> 14)) >>> 0) / 4294967296) * n);
   };
   const words = 'the of and to art is that for it as ansi with pixel'.split(' ');
-  const script = ['"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter',
-                  'Enter Tab Tab Enter Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter',
-                  'Enter Tab "the pit" Tab Tab Tab Tab Enter'];
+  // The forms by name, spelt out by the driver: a journal holds the Tabs.
+  const forms = '"Neo" to text2 "nb" to text3 "neo b" to text5 "x" to text6 "fi" to picture1 Enter\n' +
+                'Enter to check3 Enter to text7 "3" to text8 "none" to picture2 Enter\n' +
+                'Enter to text12 "the pit" to picture4 Enter\n';
+  const script = [execFileSync(driver, ['--keys', '-', '--spell-out'], {input: forms, encoding: 'utf8'}).trimEnd()];
   for (let keys = 53; keys < count;) {
     const kind = random(20);
     if (kind < 12) {

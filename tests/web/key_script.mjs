@@ -1,6 +1,9 @@
 // Types a key script of the headless driver (its keys and texts; no shots)
 // into the page, as a person at the keyboard would. Waits type nothing: a
-// journal's are skipped.
+// journal's are skipped. A script with `to NAME` moves is first spelt out by
+// the driver (--spell-out), which knows where the focus goes: every test file
+// gets the driver as its second argument.
+import {execFileSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 
 // The browser's name of each key of the key script, read from the program's
@@ -10,7 +13,7 @@ function readKeyTable() {
   const table = source.match(/kNamedKeys\[\] = \{\n([\s\S]*?)\n\};/);
   if (!table) throw new Error('key_table.h: no kNamedKeys table');
   const names = {};
-  // {"token", code, scan, shiftScan, "sdl", "sdlKeypad", "dom", "domKeypad"},
+  // {"token", code, scan, shiftScan, windows, "sdl", "sdlKeypad", "dom", "domKeypad"},
   const row = /^\s*\{"(\w+)", [^"]*"[^"]*", "[^"]*", "([^"]*)", "[^"]*"\},$/;
   for (const line of table[1].split('\n')) {
     const m = line.match(row);
@@ -24,9 +27,15 @@ const kNames = readKeyTable();
 // Characters typed with Shift on a US keyboard.
 const kShifted = /[A-Z~!@#$%^&*()_+{}|:"<>?]/;
 
+function tokensOf(text) {
+  return text.replace(/#[^\n]*/g, '').match(/(?:[SC]-)*"[^"]*"|\S+/g) || [];
+}
+
 export function parseKeyScript(text) {
   const presses = [];
-  const tokens = text.replace(/#[^\n]*/g, '').match(/(?:[SC]-)*"[^"]*"|\S+/g) || [];
+  let tokens = tokensOf(text);
+  if (tokens.some((t) => t === 'to' || t === 'S-to'))
+    tokens = tokensOf(execFileSync(process.argv[3], ['--keys', '-', '--spell-out'], {input: text, encoding: 'utf8'}));
   for (let i = 0; i < tokens.length; ++i) {
     const token = tokens[i];
     if (token === 'wait') {

@@ -602,7 +602,11 @@ test('on a desktop the bar is hidden until its button shows it; its keys keep th
     await page.waitForFunction(() => document.body.dataset.state === 'running');
     await page.waitForFunction(() => JSON.parse(Module.formState()).form === 1, {timeout: 30000});
     await page.click('#keys button[data-key="Tab"][data-shift]');
-    await page.waitForFunction(() => JSON.parse(Module.formState()).focus === 17, {timeout: 5000});
+    // On form 1's next button, its only button.
+    await page.waitForFunction(() => {
+      const state = JSON.parse(Module.formState());
+      return state.focus === state.controls.find((c) => c.kind === 'button').number;
+    }, {timeout: 5000});
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.equal(await page.evaluate(() => document.getElementById('refocus').hidden), true);
     await page.click('#keys-toggle');

@@ -10,8 +10,11 @@ begin_window_test "$1"
 driver=$(dirname "$velmapp")/velmapp-headless
 export SDL_AUDIODRIVER=dummy
 journal="$dir/state/velmapp/unfinished.keys"
-# Form 1 has 7 controls: 28 Tabs come back to the alias, where the way to quit starts.
-burst=$(printf 'abcdefghi\t%.0s' $(seq 28))abcdefghijklmnopqrst
+# Four rounds of form 1's controls (as many as Tabs take the alias round to
+# itself) come back to the alias, where the way to quit starts: 300 keys when
+# form 1 has its 7.
+tabs=$((4 * $(echo 'to picture1 Tab' | "$driver" --keys - --spell-out | wc -l)))
+burst=$(printf 'abcdefghi\t%.0s' $(seq "$tabs"))abcdefghijklmnopqrst
 to_quit="shift+Tab Return shift+Tab shift+Tab Return shift+Tab shift+Tab Return Tab Return"
 
 # The journal's keys, one a line, a quoted text's characters apart; its
@@ -41,7 +44,7 @@ run() {
     local kept
     kept=$(journal_keys "$journal")
     [ "$kept" = "$(printf '%s\n' "$burst" | sed 's/./&\n/g; s/\t/Tab/g' | sed '/^$/d')" ] ||
-        { echo "$name: the journal keeps $(echo "$kept" | wc -l) keys of 300:"; cat "$journal"; exit 1; }
+        { echo "$name: the journal keeps $(echo "$kept" | wc -l) keys of $((10 * tabs + 20)):"; cat "$journal"; exit 1; }
 
     "$velmapp" >"$dir/out" 2>"$dir/err" &
     pid=$!
@@ -56,7 +59,7 @@ run() {
         { echo "$name: stderr: $(cat "$dir/err")"; exit 1; }
     mkdir "$dir/$name-whole"
     # The same keys in a script: a quoted text's characters come in one tick.
-    printf '"%s" Tab\n' $(printf 'abcdefghi %.0s' $(seq 28)) >"$dir/whole.keys"
+    printf '"%s" Tab\n' $(printf 'abcdefghi %.0s' $(seq "$tabs")) >"$dir/whole.keys"
     echo '"abcdefghijklmnopqrst" S-Tab Enter S-Tab S-Tab Enter S-Tab S-Tab Enter Tab Enter wait 400 Enter' \
         >>"$dir/whole.keys"
     (cd "$dir/$name-whole" && "$driver" --keys "$dir/whole.keys" >/dev/null)

@@ -41,9 +41,10 @@ mode() { stat -c %a "$1"; }
 
 # Through three forms and half the essay, then killed.
 start killed
-text "Neo"; keys Tab; text "nb"; keys Tab; text "neo b"; keys Tab Tab; text "x"; keys Tab; text "fi"; keys Tab Return
-keys Return Tab Tab Tab Tab Tab Tab; text "3"; keys Tab; text "none"; keys Tab Tab Tab Tab Return
-keys Return Tab Tab Tab Tab Tab Return
+forms='"Neo" to text2 "nb" to text3 "neo b" to text5 "x" to text6 "fi" to picture1 Enter
+Enter to text7 "3" to text8 "none" to picture2 Enter
+Enter to picture4 Enter'
+press_script "$window" "$forms"
 text "half of the essay"; keys End
 journal_ends_in End
 kill -KILL "$pid"
@@ -62,11 +63,9 @@ wait_for_exit "$pid" 10 || { echo "resumed: a key did not close the window"; exi
 velmapp: saved $dir/resumed/velm-nb.app" ] || { echo "resumed: stderr: $(cat "$dir/resumed.err")"; exit 1; }
 [ ! -e "$journal" ] || { echo "the written file left the journal"; exit 1; }
 mkdir "$dir/whole"
-(cd "$dir/whole" && "$driver" --keys - >/dev/null) <<'KEYS'
-"Neo" Tab "nb" Tab "neo b" Tab Tab "x" Tab "fi" Tab Enter
-Enter Tab Tab Tab Tab Tab Tab "3" Tab "none" Tab Tab Tab Tab Enter
-Enter Tab Tab Tab Tab Tab Enter
-"half of the essay" End " and the rest" Tab Enter wait 400 Enter
+(cd "$dir/whole" && "$driver" --keys - >/dev/null) <<KEYS
+$forms
+"half of the essay" End " and the rest" to picture6 Enter wait 400 Enter
 KEYS
 cmp "$dir/resumed/velm-nb.app" "$dir/whole/velm-nb.app" ||
     { echo "the resumed file differs:"; cat "$dir/resumed/velm-nb.app"; exit 1; }

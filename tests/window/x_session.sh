@@ -97,3 +97,20 @@ wait_for_exit() {
     wait "$1" || true
     return 1
 }
+
+# press_script WINDOW SCRIPT: the keys of a key script typed into the window a
+# little apart, its `to NAME` moves spelt out as their Tabs by the driver beside
+# $velmapp (from a new application's start), so that a test reaches fields by
+# name as the driver's scripts do. Texts are typed; named keys are pressed.
+press_script() {
+    local window=$1 token
+    "$(dirname "$velmapp")/velmapp-headless" --keys - --spell-out <<<"$2" | while IFS= read -r token; do
+        case "$token" in
+            \"*) token=${token:1:${#token}-2}
+                 xdotool type --window "$window" --delay 30 "$(printf '%s' "$token" | sed 's/\\\(["\\]\)/\1/g')" ;;
+            S-Tab) xdotool key --window "$window" --delay 30 shift+Tab ;;
+            Enter) xdotool key --window "$window" --delay 30 Return ;;
+            *) xdotool key --window "$window" --delay 30 "$token" ;;
+        esac
+    done
+}

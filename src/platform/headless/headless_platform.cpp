@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <variant>
+
 #include "platform/file_output.h"
 #include "platform/graphics_mode.h"
 #include "platform/headless/png_writer.h"
@@ -11,6 +13,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     SetModeDefaultPalette(palette_);
     if (!options_.journalPath.empty())
         resumed_ = OpenJournal(journal_, options_.journalPath, options_.freshJournal, "velmapp-headless");
+    spellOutMoves();
     noteJournalProblem();
     deliverEvents();  // whatever the script puts at tick 0
 }
@@ -39,6 +42,22 @@ void HeadlessPlatform::takeShot(const std::string& name) const {
         std::fwrite(raw.data(), 1, raw.size(), f);
         std::fclose(f);
     }
+}
+
+// The moves' presses follow from the keys before them, a resumed journal's
+// first. One that cannot go there stops the run at the program's first call.
+void HeadlessPlatform::spellOutMoves() {
+    auto spelt = SpellOutMoves(options_.script, resumed_);
+    if (auto* error = std::get_if<ScriptError>(&spelt)) {
+        moveProblem_ = "line " + std::to_string(error->line) + ": to " + error->token + ": " + error->message;
+        options_.script = {};
+    } else {
+        options_.script = std::get<KeyScript>(std::move(spelt));
+    }
+}
+
+void HeadlessPlatform::stopOnMoveProblem() const {
+    if (!moveProblem_.empty()) throw HeadlessStop{moveProblem_, 2};
 }
 
 void HeadlessPlatform::deliverEvents() {
@@ -102,6 +121,7 @@ void HeadlessPlatform::stopWaitingForKey() {
 }
 
 std::optional<Key> HeadlessPlatform::pollKey() {
+    stopOnMoveProblem();
     if (scriptOver()) stopWaitingForKey();
     return TakeKey(buffer_);
 }
@@ -111,11 +131,13 @@ bool HeadlessPlatform::rushKeys() {
 }
 
 bool HeadlessPlatform::keyWaiting() {
+    stopOnMoveProblem();
     if (scriptOver()) stopWaitingForKey();
     return !buffer_.keys.empty();
 }
 
 void HeadlessPlatform::waitForClockChange(std::int64_t stored) {
+    stopOnMoveProblem();
     if (tick_ != stored) return;
     KeepJournal(journal_);
     noteJournalProblem();

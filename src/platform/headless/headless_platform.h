@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display_image.h"
+#include "platform/headless/focus_follower.h"
 #include "platform/journal.h"
 #include "platform/key_buffer.h"
 #include "platform/key_script.h"
@@ -21,6 +22,7 @@ namespace velm {
 // program waited for a key, or the tick limit passed.
 struct HeadlessStop {
     std::string reason;
+    int exitCode = 124;  // 2 for a `to NAME` that cannot go there
 };
 
 struct ToneRecord {
@@ -146,6 +148,8 @@ public:
 
 private:
     void deliverEvents();
+    void spellOutMoves();
+    void stopOnMoveProblem() const;
     void takeShot(const std::string& name) const;
     bool scriptOver();
     [[noreturn]] void stopWaitingForKey();
@@ -153,6 +157,7 @@ private:
 
     HeadlessOptions options_;
     std::size_t nextEvent_ = 0;
+    std::string moveProblem_;  // why a `to NAME` could not go there
     std::int64_t tick_ = 0;
     std::int64_t closeTick_ = -1;  // none
     bool rushBeforeEscape_ = false;

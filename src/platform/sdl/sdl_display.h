@@ -21,6 +21,7 @@
 #include "platform/help_strip.h"
 #include "platform/picture_scaler.h"
 #include "platform/sdl/x11_window.h"
+#include "platform/window_shape.h"
 
 namespace velm {
 
@@ -45,19 +46,6 @@ struct SdlDisplay {
     std::vector<std::uint32_t> stripPixels;  // the strip as drawn, layout.strip's size
     SDL_Texture* stripTexture = nullptr;
 };
-
-// How the window starts.
-struct WindowShape {
-    bool fullScreen = false;  // desktop full screen
-    // The inner size, the help strip in it; 0: a picture of about three
-    // quarters of the desktop's height at 4:3, and the strip below it.
-    int width = 0;
-    int height = 0;
-    bool help = true;  // false: the bare picture (--no-help)
-};
-
-inline constexpr int kMinWindowWidth = 320;
-inline constexpr int kMinWindowHeight = 240;
 
 // A resizable window of `shape`. False, with `error` saying why, when there is none to be had.
 bool OpenDisplay(SdlDisplay& display, const char* title, const WindowShape& shape, std::string& error);

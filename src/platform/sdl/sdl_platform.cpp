@@ -17,9 +17,6 @@ namespace velm {
 
 namespace {
 
-constexpr char kTitle[] = "velmire.appgen";
-constexpr char kNotKept[] = "answers are not being kept: ";
-
 volatile std::sig_atomic_t hungUp = 0;
 
 void NoteHangUp(int /*signal*/) {
@@ -60,9 +57,9 @@ sigset_t HoldQuitSignals() {
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowShape& shape, bool mute,
                                                const std::string& fileDirectory, std::string& error) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    platform->fileDirectory_ = fileDirectory;
+    platform->file_.directory = fileDirectory;
     platform->waitMask_ = HoldQuitSignals();
-    const bool opened = OpenDisplay(platform->display_, kTitle, shape, error);
+    const bool opened = OpenDisplay(platform->display_, kWindowTitle, shape, error);
     // SDL's own wait lets no signal through: off X they must come at any moment.
     if (!opened || !OpenXEventWait(platform->display_.window, platform->xWait_))
         pthread_sigmask(SIG_SETMASK, &platform->waitMask_, nullptr);
@@ -103,12 +100,7 @@ void SdlPlatform::keepNoJournal(const std::string& why) {
 void SdlPlatform::showTitle() {
     titleProblem_ = journal_.problem;
     if (displayLost_) return;
-    std::string title = kTitle;
-    if (waitingTitle_) title += ": press a key";
-    if (!titleProblem_.empty()) {
-        title += waitingTitle_ ? "; " : ": ";
-        title += kNotKept + titleProblem_;
-    }
+    const std::string title = WindowTitle(waitingTitle_, titleProblem_);
     SDL_SetWindowTitle(display_.window, title.c_str());
 }
 
@@ -299,18 +291,11 @@ void SdlPlatform::showUntilDismissed() {
         CloseJournal(journal_);
     ClearKeys(buffer_);
     ClearClicks(clicks_);
-    // Where the file went, for a user who started the program from a menu
-    // and never saw a directory.
-    if (!savedPath_.empty()) {
-        std::fprintf(stderr, "velmapp: saved %s\n", savedPath_.c_str());
-    } else if (!unsavedPath_.empty()) {
-        std::fflush(stdout);  // the answers, which the line points to, come first
-        std::fprintf(stderr, "velmapp: %s\n", UnsavedFileLine(unsavedPath_, fileProblem_, resumable).c_str());
-    }
+    TellWhereTheFileWent(file_, resumable);
     if (closeRequested_) return;  // the display may be going: nothing more is asked of it
     waitForEvents(0);             // what was typed before the end does not count
-    if (!savedPath_.empty() && !displayLost_)
-        SDL_SetWindowTitle(display_.window, (std::string(kTitle) + ": saved " + savedPath_).c_str());
+    if (!file_.savedPath.empty() && !displayLost_)
+        SDL_SetWindowTitle(display_.window, SavedWindowTitle(file_).c_str());
     while (!closeRequested_) {
         present();
         // The sound device's thread would go on running: let the last tones
@@ -332,22 +317,11 @@ void SdlPlatform::tone(int frequency, double durationTicks) {
 }
 
 FileResult SdlPlatform::writeFile(const std::string& name, std::string_view contents) {
-    int systemError = 0;
-    const FileResult result =
-        WriteFileAtomically(fileDirectory_, name, contents, FileWay::UnnamedFirst, &systemError);
-    const std::string path = filePath(name);
-    fileProblem_ = FileProblem(systemError);
-    if (result == FileResult::Ok) {
-        savedPath_ = path;
-        unsavedPath_.clear();
-    } else {
-        unsavedPath_ = path;
-    }
-    return result;
+    return WriteDesktopFile(file_, name, contents);
 }
 
 std::string SdlPlatform::filePath(const std::string& name) {
-    return FullFilePath(fileDirectory_, name);
+    return FullFilePath(file_.directory, name);
 }
 
 }  // namespace velm

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/click_queue.h"
+#include "platform/desktop_file.h"
 #include "platform/journal.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
@@ -71,7 +72,7 @@ public:
     void tone(int frequency, double durationTicks) override;
     FileResult writeFile(const std::string& name, std::string_view contents) override;
     std::string filePath(const std::string& name) override;
-    std::string fileProblem() override { return fileProblem_; }
+    std::string fileProblem() override { return file_.problem; }
     double random() override { return random_.next(); }
 
     // After the program: names the application file written, if any, in the
@@ -115,11 +116,8 @@ private:
     std::uint16_t modifiers_ = 0;  // as of the last key event, for the text input that follows it
     bool repeating_ = false;       // the last key press was auto-repeat's
     bool closeRequested_ = false;
-    bool displayLost_ = false;   // the X connection broke: nothing may touch the display
-    std::string fileDirectory_;  // where writeFile writes; "" for the current directory
-    std::string savedPath_;      // the application file's full path, once written
-    std::string unsavedPath_;    // the full path of the last one that could not be
-    std::string fileProblem_;    // why not, in the system's words
+    bool displayLost_ = false;  // the X connection broke: nothing may touch the display
+    DesktopFile file_;
     bool ended_ = false;         // the program is over; keys no longer go to the buffer
     bool waitingTitle_ = false;  // the title says "press a key"
     std::string titleProblem_;   // the journal's problem, as the title says it

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/sdl/speaker.h"
+#include "platform/speaker.h"
 
 namespace velm {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/speaker.h"
+#include "platform/speaker.h"
 
 #include <algorithm>
 #include <cmath>

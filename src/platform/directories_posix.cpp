@@ -1,5 +1,3 @@
-#include "platform/directories.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/directories.h"
 
 namespace velm {
 
@@ -28,6 +28,12 @@ std::string DirectoryProblem(const std::string& path) {
 std::string FullDirectoryPath(const std::string& path) {
     std::error_code error;
     const fs::path full = fs::canonical(path, error);
+    return error ? "" : full.string();
+}
+
+std::string FullFilePath(const std::string& path) {
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error);
     return error ? "" : full.string();
 }
 

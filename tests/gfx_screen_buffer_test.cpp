@@ -59,6 +59,22 @@ TEST(Compose, FormMovesToTheHighNibbleAndLosesItsOwn) {
     }
 }
 
+// Every pixel on its own, neighbours unlike it: a compose of many pixels
+// at once must not carry one pixel's bits into the next.
+TEST(Compose, EachPixelFromItsOwnTwoLayersAlone) {
+    auto background = Filled(0), form = Filled(0), screen = Filled(0xEE);
+    for (int i = 0; i < kScreenBytes; ++i) {
+        background->bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7);
+        form->bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13 + i / 256);
+    }
+    Compose(*background, *form, *screen);
+    for (int i = 0; i < kScreenBytes; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const int expected = (background->bytes[at] & 0x0F) | ((form->bytes[at] & 0x0F) << 4);
+        ASSERT_EQ(screen->bytes[at], expected) << "byte " << i;
+    }
+}
+
 TEST(ClearAndCopy, TouchOnlyThePicture) {
     auto buffer = Filled(7);
     ClearBuffer(*buffer);

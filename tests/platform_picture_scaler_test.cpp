@@ -164,6 +164,36 @@ TEST(PictureScaler, RedrawsJustWhatChangedAndTheSameAsAWholeRedraw) {
     }
 }
 
+// One pixel alone redraws just its reach: in the first and last columns and
+// rows, beside the output's right edge (where a block of columns is moved
+// left), and in every row of the source, so in every phase of the rows'
+// ratio, at the window's and full screen's sizes, a small one and one so
+// small that some source pixels show nowhere. Thirteen
+// rows apart, no change reaches another's output.
+TEST(PictureScaler, RedrawsAPixelAloneAsAWholeRedrawWouldAtEveryPhase) {
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{560, 420}, std::pair{1440, 1080},
+                               std::pair{330, 206}, std::pair{100, 75}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Scaled scaled(320, 200, w, h), whole(320, 200, w, h);
+        std::vector<std::uint32_t> source(320 * 200);
+        std::uint32_t seed = 7;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (auto& p : source) p = next() & 0xFFFFFF;
+        scaled.scale(source);
+        for (int frame = 0; frame < 13; ++frame) {
+            for (int y = frame; y < 200; y += 13) {
+                for (const int x : {0, (y * 37 + frame * 11) % 300 + 10, 319})
+                    source[static_cast<std::size_t>(y * 320 + x)] = next() & 0xFFFFFF;
+            }
+            if (frame == 12) source[199 * 320 + 160] = next() & 0xFFFFFF;  // the last row
+            scaled.scale(source);
+            whole.scaler.fresh = true;
+            whole.scale(source);
+            ASSERT_EQ(scaled.out, whole.out) << "frame " << frame;
+        }
+    }
+}
+
 // Each rectangle sent costs more than two tiles' pixels: changes along a
 // row of tiles go as one rectangle across gaps of up to two tiles, and as
 // two across a wider one. The source is the output's size, so that each

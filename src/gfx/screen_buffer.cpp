@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velm {
 
@@ -15,10 +18,25 @@ void Compose(const ScreenBuffer& background, const ScreenBuffer& form, ScreenBuf
     const std::uint8_t* b = background.bytes.data();
     const std::uint8_t* f = form.bytes.data();
     std::uint8_t* d = destination.bytes.data();
-    // One pixel per step and no branch: the shift drops the form value's high
-    // four bits, so 16 composes like 0.
-    for (int i = 0; i < kScreenBytes; ++i)
-        d[i] = static_cast<std::uint8_t>((b[i] & 0x0F) | ((f[i] << 4) & 0xFF));
+    // No branch: the shift drops the form value's high four bits, so 16
+    // composes like 0. It runs every tick over the whole screen: 64 bytes a
+    // step where the processor has SSE2 (a 16-bit shift, its carries into the
+    // next byte masked off), about half the instructions of what the
+    // compiler makes of the loop below.
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F), high = _mm_set1_epi8(static_cast<char>(0xF0));
+    for (; i + 64 <= kScreenBytes; i += 64) {
+        for (int k = i; k < i + 64; k += 16) {
+            const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+            const __m128i front = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + k));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(d + k),
+                _mm_or_si128(_mm_and_si128(back, low), _mm_and_si128(_mm_slli_epi16(front, 4), high)));
+        }
+    }
+#endif
+    for (; i < kScreenBytes; ++i) d[i] = static_cast<std::uint8_t>((b[i] & 0x0F) | ((f[i] << 4) & 0xFF));
 }
 
 void ClearBuffer(ScreenBuffer& buffer) {

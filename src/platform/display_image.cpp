@@ -59,14 +59,21 @@ void TakeChangedPixels(const ScreenBuffer& screen, ScreenBuffer& shown, std::vec
         std::uint8_t* before = shown.bytes.data() + row;
         if (std::memcmp(now, before, kScreenWidth) == 0) continue;
 #if defined(__SSE2__)
-        // Sixteen pixels at a time: a mask of those that differ, each taken
-        // from its lowest set bit.
-        for (std::size_t i = 0; i < kScreenWidth; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
-            auto differing = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) ^ 0xFFFFu;
+        // Thirty-two pixels at a time (a row holds ten such): a mask of those
+        // that differ, each taken from its lowest set bit.
+        static_assert(kScreenWidth % 32 == 0);
+        for (std::size_t i = 0; i < kScreenWidth; i += 32) {
+            const auto* from = reinterpret_cast<const __m128i*>(now + i);
+            auto* to = reinterpret_cast<__m128i*>(before + i);
+            const __m128i a0 = _mm_loadu_si128(from), a1 = _mm_loadu_si128(from + 1);
+            const auto same = [](__m128i x, __m128i y) {
+                return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+            };
+            std::uint32_t differing =
+                ~(same(a0, _mm_loadu_si128(to)) | same(a1, _mm_loadu_si128(to + 1)) << 16);
             if (differing == 0) continue;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(before + i), a);
+            _mm_storeu_si128(to, a0);
+            _mm_storeu_si128(to + 1, a1);
             for (; differing != 0; differing &= differing - 1)
                 changes.push_back(static_cast<std::uint32_t>(row + i) +
                                   static_cast<std::uint32_t>(std::countr_zero(differing)));

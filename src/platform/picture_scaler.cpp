@@ -95,38 +95,96 @@ void AcrossPixel(PictureScaler& s, std::span<const std::uint32_t> source, int sx
     for (int x = cs.begin; x < cs.end; ++x) out[x] = Tap(in, s.columns[static_cast<std::size_t>(x)]);
 }
 
-// Redraws the output that source pixel (sx, sy) reaches, from the rows at
-// the output width, and marks its tiles. Any output pixel of those rows is
-// its two rows' mix, so a reach of up to kBlock columns is redone as kBlock
-// of them, which compiles to a few moves without a loop's set-up.
-void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tilesAcross) {
-    constexpr int kBlock = 8;  // as MixEight takes
-    const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
-    const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
+// Mix of four pixels each: MixEight's half.
+void MixFour(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i first = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  second = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
+    };
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                           mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
+#else
+    for (int i = 0; i < 4; ++i) out[i] = Mix(a[i], b[i], w);
+#endif
+}
+
+// The output rows [rowBegin, rowEnd) over `N` (4 or 8) columns from `out`,
+// each the mix of its two rows at the output width: any output pixel of a
+// row is, so a reach of fewer columns is redone as N of them, which compiles
+// to a few moves without a loop's set-up or a call.
+template <int N>
+void MixColumns(const PictureScaler& s, PictureTarget target, const std::uint32_t* across, std::uint32_t* out,
+                int rowBegin, int rowEnd) {
     const auto w = static_cast<std::size_t>(s.width);
-    const int begin = std::min(cs.begin, std::max(0, s.width - kBlock));
-    const bool block = cs.end - begin <= kBlock && begin + kBlock <= s.width;
-    const int n = cs.end - begin;
-    const std::uint32_t* across = s.across.data() + begin;
-    std::uint32_t* out = target.pixels + static_cast<std::size_t>(rs.begin) * target.pitch + begin;
-    for (int y = rs.begin; y < rs.end; ++y, out += target.pitch) {
+    for (int y = rowBegin; y < rowEnd; ++y, out += target.pitch) {
         const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
         const std::uint32_t* a = across + static_cast<std::size_t>(ty.first) * w;
+        if (ty.weight == 0) {  // most rows: one source row alone
+            std::memcpy(out, a, N * 4);
+            continue;
+        }
         const std::uint32_t* b = across + static_cast<std::size_t>(ty.second) * w;
-        if (block && ty.weight == 0) {  // most rows: one source row alone
-            std::memcpy(out, a, kBlock * 4);
-        } else if (block) {
+        if constexpr (N == 8) {
             MixEight(out, a, b, ty.weight);
-        } else if (ty.weight == 0) {
-            std::memcpy(out, a, static_cast<std::size_t>(n) * 4);
         } else {
-            for (int x = 0; x < n; ++x) out[x] = Mix(a[x], b[x], ty.weight);
+            MixFour(out, a, b, ty.weight);
         }
     }
+}
+
+// Redraws the output that source pixel (sx, sy) reaches, from the rows at
+// the output width, and marks its tiles. Its columns are redone as a block
+// of four or eight, as small as holds them: the rain's changes are one
+// pixel alone, which reaches two or three columns of a small window.
+void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tilesAcross) {
+    const auto cs = s.columnSpans[static_cast<std::size_t>(sx)];
+    const auto rs = s.rowSpans[static_cast<std::size_t>(sy)];
+    if (cs.begin == cs.end || rs.begin == rs.end) return;  // shrunk away: it shows nowhere
+    const auto w = static_cast<std::size_t>(s.width);
+    const int n = cs.end - cs.begin;
+    const int block = n <= 4 ? 4 : 8;
+    const int begin = std::min(cs.begin, std::max(0, s.width - block));
+    const std::uint32_t* across = s.across.data() + begin;
+    std::uint32_t* out =
+        target.pixels + static_cast<std::size_t>(rs.begin) * target.pitch + static_cast<std::size_t>(begin);
+    if (begin + block > s.width || n > 8) {  // narrower than a block, or a reach wider
+        for (int y = rs.begin; y < rs.end; ++y, out += target.pitch) {
+            const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
+            const std::uint32_t* a = across + static_cast<std::size_t>(ty.first) * w;
+            const std::uint32_t* b = across + static_cast<std::size_t>(ty.second) * w;
+            for (int x = cs.begin - begin; x < cs.end - begin; ++x)
+                out[x] = ty.weight == 0 ? a[x] : Mix(a[x], b[x], ty.weight);
+        }
+    } else if (block == 4) {
+        MixColumns<4>(s, target, across, out, rs.begin, rs.end);
+    } else {
+        MixColumns<8>(s, target, across, out, rs.begin, rs.end);
+    }
     // The block's further pixels are as they were: no tile of theirs changed.
-    for (int ty = rs.begin / kTile; ty <= (rs.end - 1) / kTile; ++ty)
-        for (int tx = cs.begin / kTile; tx <= (cs.end - 1) / kTile; ++tx)
-            s.tiles[static_cast<std::size_t>(ty * tilesAcross + tx)] = 1;
+    // (Unsigned: the division by a power of two is then a shift.) A reach of
+    // up to a tile's width lies in one tile or two side by side.
+    const auto tile = static_cast<unsigned>(kTile), tilesRow = static_cast<unsigned>(tilesAcross);
+    const unsigned tx0 = static_cast<unsigned>(cs.begin) / tile,
+                   tx1 = static_cast<unsigned>(cs.end - 1) / tile;
+    std::uint8_t* tiles = s.tiles.data() + static_cast<unsigned>(rs.begin) / tile * tilesRow;
+    for (auto ty = static_cast<unsigned>(rs.begin) / tile; ty <= static_cast<unsigned>(rs.end - 1) / tile;
+         ++ty, tiles += tilesRow) {
+        if (n <= kTile) {
+            tiles[tx0] = 1;
+            tiles[tx1] = 1;
+        } else {
+            std::memset(tiles + tx0, 1, tx1 - tx0 + 1);
+        }
+    }
 }
 
 // The marked tiles as rectangles along each row of tiles: runs joined
@@ -239,12 +297,21 @@ void ScaleChanges(PictureScaler& scaler, std::span<const std::uint32_t> source,
     const auto sw = static_cast<std::uint32_t>(scaler.sourceWidth);
     // First every changed row at the output width, then the output from
     // them: an output row mixes two source rows, both of which must be new.
+    // The changes come row by row as a rule: a division only at a new row.
+    std::uint32_t rowStart = 0, sy = 0;
+    const auto place = [&](std::uint32_t i) {
+        if (i - rowStart >= sw) sy = i / sw, rowStart = sy * sw;
+        return static_cast<int>(i - rowStart);
+    };
     for (const std::uint32_t i : changes) {
         scaler.previous[i] = source[i];
-        AcrossPixel(scaler, source, static_cast<int>(i % sw), static_cast<int>(i / sw));
+        const int sx = place(i);
+        AcrossPixel(scaler, source, sx, static_cast<int>(sy));
     }
-    for (const std::uint32_t i : changes)
-        ScalePixel(scaler, target, static_cast<int>(i % sw), static_cast<int>(i / sw), tilesAcross);
+    for (const std::uint32_t i : changes) {
+        const int sx = place(i);
+        ScalePixel(scaler, target, sx, static_cast<int>(sy), tilesAcross);
+    }
     CollectTiles(scaler, tilesAcross, tilesDown);
 }
 

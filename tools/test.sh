@@ -30,8 +30,8 @@ wait "$prefix"
 # What mostly waits on a clock runs side by side with the rest: the web edition's tests in
 # headless Chromium against the driver from the start, and once each build's other tests
 # have run, the window tests labelled "waits" of both builds (cmake/window.cmake), each
-# running the program under an X server of its own, the Wine tests among the optimised
-# build's (tests/CMakeLists.txt). Last, alone, the window test labelled
+# running the program under an X server of its own, then the Wine tests of the optimised
+# build (tests/CMakeLists.txt). Last, alone, the window test labelled
 # "measures", which takes the window's CPU. A failure stops the command once all of these
 # have run.
 failed=0
@@ -40,12 +40,20 @@ waiting=($!)
 for build in "${builds[@]}"; do
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'waits|measures' || failed=1
 done
+windows=()
 for build in "${builds[@]}"; do
-  count=$(ctest --test-dir "$build" -N -L waits | sed -n 's/^Total Tests: //p')
-  ctest --test-dir "$build" --output-on-failure -L waits -j "$((count > 1 ? count : 1))" 2>&1 |
+  count=$(ctest --test-dir "$build" -N -L waits -LE wine | sed -n 's/^Total Tests: //p')
+  ctest --test-dir "$build" --output-on-failure -L waits -LE wine -j "$((count > 1 ? count : 1))" 2>&1 |
     sed -u "s|^|$build: |" &
-  waiting+=($!)
+  windows+=($!)
 done
+for pid in "${windows[@]}"; do
+  wait "$pid" || failed=1
+done
+# The Wine tests once the windows are done: Wine's starts beside 32 windows
+# starved the windows' tests of their time on 2 cores.
+ctest --test-dir build/optimised --output-on-failure -L wine -j 5 2>&1 | sed -u "s|^|wine: |" &
+waiting+=($!)
 for pid in "${waiting[@]}"; do
   wait "$pid" || failed=1
 done

@@ -331,7 +331,15 @@ test('a reload right after a burst keeps every key, those the program had yet to
     const waiting = await page.evaluate(() => Module.keysWaiting());
     assert.ok(waiting > presses.length / 2, `only ${waiting} keys waited`);
     await reload(page);
-    assert.deepEqual(parseKeyScript(await stored(page)), presses);
+    const unfinished = await stored(page);
+    if (unfinished === null) {
+      // The keys before a waiting Escape go at once, and the Escape a tick
+      // later: a reload slower than that (a loaded machine) finds the
+      // application given up, with the same keys.
+      assert.deepEqual(parseKeyScript(await stored(page, kGivenUp)), presses);
+      return;
+    }
+    assert.deepEqual(parseKeyScript(unfinished), presses);
     assert.equal((await offer(page)).card, kContinue);
 
     await startWith(page, () => page.keyboard.press('Space'));

@@ -22,9 +22,9 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | g | (a & 0xFF000000u);
 }
 
-// Mix of eight pixels each, four at a time where the processor has SSE2:
-// each channel widened to 16 bits, where a * (256 - w) + b * w + 128 fits.
-void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
+// Mix of four pixels each, at once where the processor has SSE2: each
+// channel widened to 16 bits, where a * (256 - w) + b * w + 128 fits.
+void MixFour(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     const __m128i first = _mm_set1_epi16(static_cast<short>(256 - w)),
@@ -34,17 +34,21 @@ void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b
         return _mm_srli_epi16(
             _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
     };
-    for (int i = 0; i < 8; i += 4) {
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
-                                               mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
-    }
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                           mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
 #else
-    for (int i = 0; i < 8; ++i) out[i] = Mix(a[i], b[i], w);
+    for (int i = 0; i < 4; ++i) out[i] = Mix(a[i], b[i], w);
 #endif
+}
+
+// Mix of eight pixels each.
+void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
+    MixFour(out, a, b, w);
+    MixFour(out + 4, a + 4, b + 4, w);
 }
 
 std::uint32_t Tap(const std::uint32_t* row, const ScaleTap& t) {
@@ -93,28 +97,6 @@ void AcrossPixel(PictureScaler& s, std::span<const std::uint32_t> source, int sx
         source.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(s.sourceWidth);
     std::uint32_t* out = s.across.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(s.width);
     for (int x = cs.begin; x < cs.end; ++x) out[x] = Tap(in, s.columns[static_cast<std::size_t>(x)]);
-}
-
-// Mix of four pixels each: MixEight's half.
-void MixFour(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    const __m128i first = _mm_set1_epi16(static_cast<short>(256 - w)),
-                  second = _mm_set1_epi16(static_cast<short>(w));
-    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, first), _mm_mullo_epi16(y, second)), half), 8);
-    };
-    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
-                                           mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_or_si128(_mm_andnot_si128(top, mixed), _mm_and_si128(top, pa)));
-#else
-    for (int i = 0; i < 4; ++i) out[i] = Mix(a[i], b[i], w);
-#endif
 }
 
 // The output rows [rowBegin, rowEnd) over `N` (4 or 8) columns from `out`,

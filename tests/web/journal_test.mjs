@@ -327,15 +327,14 @@ test('a reload right after a burst keeps every key, those the program had yet to
     await startWith(page, () => page.keyboard.press('Space'));
     await formsBegun(page);
     await burstKeys(page, [...presses, {key: 'Escape'}, {key: 'x'}]);
-    // One key a tick: most of them still wait as the page goes.
-    const waiting = await page.evaluate(() => Module.keysWaiting());
-    assert.ok(waiting > presses.length / 2, `only ${waiting} keys waited`);
+    // One key a tick, so most of them still wait as the page goes; but the
+    // keys before a waiting Escape go at once, and the Escape a tick later,
+    // so a reload slower than that (a loaded machine) finds the application
+    // given up, with the same keys. Either way no key is lost, and the
+    // Escape and what follows it are not kept.
     await reload(page);
     const unfinished = await stored(page);
     if (unfinished === null) {
-      // The keys before a waiting Escape go at once, and the Escape a tick
-      // later: a reload slower than that (a loaded machine) finds the
-      // application given up, with the same keys.
       assert.deepEqual(parseKeyScript(await stored(page, kGivenUp)), presses);
       return;
     }

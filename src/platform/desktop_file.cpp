@@ -29,6 +29,19 @@ void TellWhereTheFileWent(const DesktopFile& file, bool resumable) {
     }
 }
 
+void EndDesktopSession(Journal& journal, KeyBuffer& buffer, ClickQueue& clicks, const DesktopFile& file,
+                       bool closed) {
+    FlushJournal(journal);
+    const bool resumable = JournalKeepsAnswers(journal);
+    if (closed)
+        CloseJournalAfterClose(journal);
+    else
+        CloseJournal(journal);
+    ClearKeys(buffer);
+    ClearClicks(clicks);
+    TellWhereTheFileWent(file, resumable);
+}
+
 std::string WindowTitle(bool waitingForKey, const std::string& journalProblem) {
     std::string title = kWindowTitle;
     if (waitingForKey) title += ": press a key";

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/click_queue.h"
 #include "platform/file_output.h"
+#include "platform/journal.h"
+#include "platform/key_buffer.h"
 
 namespace velm {
 
@@ -25,6 +28,12 @@ FileResult WriteDesktopFile(DesktopFile& file, const std::string& name, std::str
 // At the end, on standard error: where the file went, or why it did not and
 // what to do (`resumable`: the journal keeps the answers for another try).
 void TellWhereTheFileWent(const DesktopFile& file, bool resumable);
+
+// The program's end in a desktop window, before any further call on the
+// display: the journal closed (as a close wants it when `closed`), the keys
+// and clicks still waiting dropped, and where the file went told.
+void EndDesktopSession(Journal& journal, KeyBuffer& buffer, ClickQueue& clicks, const DesktopFile& file,
+                       bool closed);
 
 // The window's title: that the program waits for a key, and that the
 // answers are not being kept (`journalProblem`, "" while they are).

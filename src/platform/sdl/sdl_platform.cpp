@@ -282,16 +282,7 @@ void SdlPlatform::waitForClockChange(std::int64_t stored) {
 
 void SdlPlatform::showUntilDismissed() {
     ended_ = true;
-    FlushJournal(journal_);
-    const bool resumable = JournalKeepsAnswers(journal_);
-    // Before any further call on the display.
-    if (closeRequested_)
-        CloseJournalAfterClose(journal_);
-    else
-        CloseJournal(journal_);
-    ClearKeys(buffer_);
-    ClearClicks(clicks_);
-    TellWhereTheFileWent(file_, resumable);
+    EndDesktopSession(journal_, buffer_, clicks_, file_, closeRequested_);
     if (closeRequested_) return;  // the display may be going: nothing more is asked of it
     waitForEvents(0);             // what was typed before the end does not count
     if (!file_.savedPath.empty() && !displayLost_)

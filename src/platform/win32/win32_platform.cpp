@@ -276,15 +276,7 @@ void Win32Platform::waitForClockChange(std::int64_t stored) {
 
 void Win32Platform::showUntilDismissed() {
     ended_ = true;
-    FlushJournal(journal_);
-    const bool resumable = JournalKeepsAnswers(journal_);
-    if (closeRequested())
-        CloseJournalAfterClose(journal_);
-    else
-        CloseJournal(journal_);
-    ClearKeys(buffer_);
-    ClearClicks(clicks_);
-    TellWhereTheFileWent(file_, resumable);
+    EndDesktopSession(journal_, buffer_, clicks_, file_, closeRequested());
     std::fflush(stderr);
     if (closeRequested()) return;
     waitForMessages(0);  // what was typed before the end does not count

@@ -128,9 +128,13 @@ void UpdateWindow(SdlDisplay& display, const std::vector<SDL_Rect>& rects) {
         }
         return;
     }
-    const XSharedPicture& picture = display.sharedPicture;
-    if (rects.empty()) PutXSharedPicture(picture, 0, 0, picture.width, picture.height);
-    for (const SDL_Rect& r : rects) PutXSharedPicture(picture, r.x, r.y, r.w, r.h);
+    XSharedPicture& picture = display.sharedPicture;
+    if (rects.empty()) {
+        const SDL_Rect whole{0, 0, picture.width, picture.height};
+        PutXSharedPicture(picture, {&whole, 1});
+    } else {
+        PutXSharedPicture(picture, rects);
+    }
 }
 
 // The help strip, if any, drawn into the window's surface.

@@ -6,9 +6,11 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace velm {
 
@@ -236,13 +238,48 @@ void CloseXSharedPicture(XSharedPicture& picture) {
     FreeShared(static_cast<Display*>(picture.display), picture, true);
 }
 
-void PutXSharedPicture(const XSharedPicture& picture, int x, int y, int width, int height) {
+void PutXSharedPicture(XSharedPicture& picture, std::span<const SDL_Rect> parts) {
     static auto* const put =
         Xext<Bool(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
             "XShmPutImage");
-    put(static_cast<Display*>(picture.display), picture.window, static_cast<GC>(picture.gc),
-        static_cast<XImage*>(picture.image), x, y, x, y, static_cast<unsigned>(width),
-        static_cast<unsigned>(height), False);
+    static auto* const setClip =
+        X11<int(Display*, GC, int, int, XRectangle*, int, int)>("XSetClipRectangles");
+    static auto* const unclip = X11<int(Display*, GC, Pixmap)>("XSetClipMask");
+    auto* display = static_cast<Display*>(picture.display);
+    auto* gc = static_cast<GC>(picture.gc);
+    const auto putPart = [&](const SDL_Rect& r) {
+        put(display, picture.window, gc, static_cast<XImage*>(picture.image), r.x, r.y, r.x, r.y,
+            static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+    };
+    // Two puts cost the server no more than a clip and a put.
+    if (parts.size() <= 2 || !setClip || !unclip) {
+        if (picture.clipped && unclip) unclip(display, gc, None);
+        picture.clipped = false;
+        for (const SDL_Rect& r : parts) putPart(r);
+        return;
+    }
+    std::vector<XRectangle> clip;
+    clip.reserve(parts.size());
+    SDL_Rect around{parts[0].x, parts[0].y, 0, 0};
+    int right = 0, bottom = 0;
+    bool banded = true;  // else the server sorts them, rather than refuse the clip
+    for (std::size_t i = 1; i < parts.size() && banded; ++i) {
+        const SDL_Rect &a = parts[i - 1], &b = parts[i];
+        banded = (b.y == a.y && b.h == a.h && b.x >= a.x + a.w) || b.y >= a.y + a.h;
+    }
+    for (const SDL_Rect& r : parts) {
+        clip.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
+                        static_cast<unsigned short>(r.h)});
+        around.x = std::min(around.x, r.x);
+        around.y = std::min(around.y, r.y);
+        right = std::max(right, r.x + r.w);
+        bottom = std::max(bottom, r.y + r.h);
+    }
+    around.w = right - around.x;
+    around.h = bottom - around.y;
+    setClip(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), banded ? YXBanded : Unsorted);
+    picture.clipped = true;
+    putPart(around);
 }
 
 }  // namespace velm

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace velm {
 
@@ -78,6 +79,7 @@ struct XSharedPicture {
     int width = 0;
     int height = 0;
     std::size_t pitch = 0;  // words from one row to the next
+    bool clipped = false;   // the GC holds the last puts' parts as its clip
 };
 
 // A picture of `width` x `height` for `window`; false, with nothing open,
@@ -86,8 +88,12 @@ struct XSharedPicture {
 // 0x00RRGGBB words.
 bool OpenXSharedPicture(SDL_Window* window, int width, int height, XSharedPicture& picture);
 void CloseXSharedPicture(XSharedPicture& picture);
-// Queues the put of a part of the picture into the same place of the
-// window; XEventsWaiting's read sends it, and no answer is asked for.
-void PutXSharedPicture(const XSharedPicture& picture, int x, int y, int width, int height);
+// Queues the put of parts of the picture into the same places of the
+// window; XEventsWaiting's read sends it, and no answer is asked for. Many
+// parts go as one put of the rectangle around them, clipped to them: each
+// put costs the server far more than a part of a clip does. Parts in bands
+// (top to bottom; in a band the same top and height, left to right, none
+// overlapping), as the scaler's tiles come, spare the server sorting them.
+void PutXSharedPicture(XSharedPicture& picture, std::span<const SDL_Rect> parts);
 
 }  // namespace velm

@@ -33,7 +33,8 @@ constexpr int kWidth = 1024, kHeight = 768;
 // Form 1 over the logo, the rain long under way, a picture on show, through
 // the display the window keeps.
 struct Form1 {
-    Form1() {
+    explicit Form1(int outputWidth = kWidth, int outputHeight = kHeight)
+        : width(outputWidth), target(static_cast<std::size_t>(outputWidth * outputHeight)) {
         LoadImages((*app).store, (*app).assets.imageStore, (*app).assets.imageOffsets);
         FormScriptParser(app->forms, app->store, app->assets.imageOffsets);
         LoadFont((*app).platform, (*app).store, (*app).assets.cellPatterns, (*app).assets.textFont);
@@ -46,7 +47,7 @@ struct Form1 {
         for (int i = 0; i < 300; ++i) RainStep((*app).rainDrops, (*app).backgroundBuffer, (*app).platform);
         SetGraphicsMode(display);
         pass();
-        ResizeScaler(scaler, kScreenWidth, kScreenHeight, kWidth, kHeight);
+        ResizeScaler(scaler, kScreenWidth, kScreenHeight, outputWidth, outputHeight);
         redraw();
     }
     void pass() {
@@ -56,13 +57,14 @@ struct Form1 {
     void redraw() {
         UpdatePixels(display, 0);
         ScaleFrame(scaler, display.pixels, display.changesKnown ? &display.changedPixels : nullptr,
-                   {target.data(), kWidth});
+                   {target.data(), static_cast<std::size_t>(width)});
     }
     RainyPlatform platform;
     std::unique_ptr<App> app = std::make_unique<App>(platform);
     ShownDisplay display;
     PictureScaler scaler;
-    std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kWidth * kHeight);
+    int width;
+    std::vector<std::uint32_t> target;
 };
 
 void BM_RainPass(benchmark::State& state) {
@@ -88,6 +90,29 @@ void BM_RainPassRedraw(benchmark::State& state) {
     if (changesOnly) state.counters["pixels"] = static_cast<double>(f.display.changedPixels.size());
 }
 BENCHMARK(BM_RainPassRedraw)->ArgName("changesOnly")->Arg(1)->Arg(0);
+
+// A tick of rain as the window has it: a tick after the last, when other
+// programs have long since filled the processor's caches with their own
+// data (here: 64 MiB written between the ticks, untimed). Arg: the
+// picture's width at 4:3 (640: a 640 x 480 window; 1440: full screen at
+// 1920 x 1080).
+void BM_RainTickColdCaches(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    Form1 f(width, width * 3 / 4);
+    std::vector<std::uint64_t> others(std::size_t{8} << 20);
+    std::uint64_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (std::uint64_t& word : others) word += round;
+        benchmark::DoNotOptimize(others.data());
+        state.ResumeTiming();
+        f.pass();
+        f.redraw();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RainTickColdCaches)->ArgName("width")->Arg(640)->Arg(1440)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velm

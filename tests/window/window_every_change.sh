@@ -4,9 +4,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-begin_window_test "$1"
-mkdir "$dir/cwd"
-cd "$dir/cwd"
+begin_window_test_in_cwd "$1"
 export SDL_AUDIODRIVER=dummy
 # No window manager: the window lies where it asked, and full screen is the screen.
 python3 "$here/shared_picture.py" "$SCREEN_FILE" "$velmapp" --window 640x480 || { echo "window: changes missing"; exit 1; }

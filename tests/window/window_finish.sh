@@ -6,9 +6,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-begin_window_test "$1"
-mkdir "$dir/cwd"
-cd "$dir/cwd"
+begin_window_test_in_cwd "$1"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/sound.raw" "$velmapp" >"$dir/out" 2>"$dir/err" &
 pid=$!

@@ -3,9 +3,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-begin_window_test "$1"
-mkdir "$dir/cwd"
-cd "$dir/cwd"
+begin_window_test_in_cwd "$1"
 
 export SDL_AUDIODRIVER=dummy
 set -m  # else a background job starts with interrupts ignored, unlike one run from a terminal

@@ -31,6 +31,13 @@ begin_window_test() {
     export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0  # the X and GL libraries keep what they allocate
 }
 
+# begin_window_test, then into a working directory of the test's own, $dir/cwd.
+begin_window_test_in_cwd() {
+    begin_window_test "$1"
+    mkdir "$dir/cwd"
+    cd "$dir/cwd"
+}
+
 # A small window manager on the private server, as on a desktop: it frames
 # the window, and a window destroyed from outside is then unmapped first.
 start_wm() {

@@ -3,7 +3,9 @@
 the X screen shows exactly the picture the program holds in the memory it
 shares with the server: every change it drew was sent. The program is
 stopped for each look, so that nothing is drawn meanwhile, and its shared
-memory is read through /proc. The pointer's square is left out.
+memory is read through /proc. A look is taken only where the program
+stopped in its wait for the next tick, when all it drew has been sent (not
+between drawing and sending). The pointer's square is left out.
 
   shared_picture.py XWD VELMAPP ARGS...
 
@@ -11,6 +13,7 @@ Prints each look's differing rows; exit 1 when any differ, 2 when the look
 could not be made.
 """
 import os
+import platform
 import re
 import signal
 import struct
@@ -42,6 +45,23 @@ def shared_memory(pid):
         return mem.read(high - low)
 
 
+# The wait's system call number; elsewhere any stop is taken.
+PPOLL = {"x86_64": 271, "aarch64": 73, "riscv64": 73}.get(platform.machine())
+
+
+def stop_in_wait(pid):
+    """Stops the program while it waits in ppoll; false if it never was."""
+    for _ in range(200):
+        os.kill(pid, signal.SIGSTOP)
+        time.sleep(0.02)
+        with open(f"/proc/{pid}/syscall") as f:
+            if PPOLL is None or f.read().split()[0] == str(PPOLL):
+                return True
+        os.kill(pid, signal.SIGCONT)
+        time.sleep(0.007)
+    return False
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
 
@@ -58,7 +78,9 @@ def main():
         time.sleep(14)  # the intro and the logo's scroll-in are over: form 1 and its rain
         for look in range(LOOKS):
             time.sleep(1.1)
-            os.kill(velmapp.pid, signal.SIGSTOP)
+            if not stop_in_wait(velmapp.pid):
+                print("the program was never found in its wait")
+                sys.exit(2)
             time.sleep(0.2)
             xdotool("getmouselocation")  # a round trip: the server has done all the program sent
             data, start, line = screen(xwd)

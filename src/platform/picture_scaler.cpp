@@ -51,6 +51,17 @@ void MixEight(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b
     MixFour(out + 4, a + 4, b + 4, w);
 }
 
+// Columns [from, to) of an output row: rows `a` and `b` at the output width
+// mixed by `weight`, or `a` alone.
+void MixRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
+            std::size_t from, std::size_t to) {
+    if (weight == 0) {
+        std::memcpy(out + from, a + from, (to - from) * 4);
+        return;
+    }
+    for (std::size_t x = from; x < to; ++x) out[x] = Mix(a[x], b[x], weight);
+}
+
 std::uint32_t Tap(const std::uint32_t* row, const ScaleTap& t) {
     return t.weight == 0 ? row[t.first] : Mix(row[t.first], row[t.second], t.weight);
 }
@@ -78,13 +89,8 @@ void ScaleWhole(PictureScaler& s, std::span<const std::uint32_t> source, Picture
     for (int y = 0; y < s.height; ++y) {
         const ScaleTap& t = s.rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = target.pixels + static_cast<std::size_t>(y) * target.pitch;
-        const std::uint32_t* a = s.across.data() + static_cast<std::size_t>(t.first) * w;
-        if (t.weight == 0) {
-            std::memcpy(out, a, w * 4);
-            continue;
-        }
-        const std::uint32_t* b = s.across.data() + static_cast<std::size_t>(t.second) * w;
-        for (std::size_t x = 0; x < w; ++x) out[x] = Mix(a[x], b[x], t.weight);
+        MixRow(out, s.across.data() + static_cast<std::size_t>(t.first) * w,
+               s.across.data() + static_cast<std::size_t>(t.second) * w, t.weight, 0, w);
     }
     s.changed.assign(1, PictureRect{0, 0, s.width, s.height});
 }
@@ -141,10 +147,9 @@ void ScalePixel(PictureScaler& s, PictureTarget target, int sx, int sy, int tile
     if (begin + block > s.width || n > 8) {  // narrower than a block, or a reach wider
         for (int y = rs.begin; y < rs.end; ++y, out += target.pitch) {
             const ScaleTap& ty = s.rows[static_cast<std::size_t>(y)];
-            const std::uint32_t* a = across + static_cast<std::size_t>(ty.first) * w;
-            const std::uint32_t* b = across + static_cast<std::size_t>(ty.second) * w;
-            for (int x = cs.begin - begin; x < cs.end - begin; ++x)
-                out[x] = ty.weight == 0 ? a[x] : Mix(a[x], b[x], ty.weight);
+            MixRow(out, across + static_cast<std::size_t>(ty.first) * w,
+                   across + static_cast<std::size_t>(ty.second) * w, ty.weight,
+                   static_cast<std::size_t>(cs.begin - begin), static_cast<std::size_t>(cs.end - begin));
         }
     } else if (block == 4) {
         MixColumns<4>(s, target, across, out, rs.begin, rs.end);

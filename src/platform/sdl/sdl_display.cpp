@@ -207,12 +207,8 @@ void ShowOnSurface(SdlDisplay& display, std::span<const std::uint32_t> pixels, i
         SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_XRGB8888, from, p.width * 4,
                           surface->format->format, to, surface->pitch);
     }
-    if (refresh) {
-        rects.clear();
-        UpdateWindow(display, rects);
-    } else if (!rects.empty()) {
-        UpdateWindow(display, rects);
-    }
+    if (refresh) rects.clear();  // the whole window
+    if (refresh || !rects.empty()) UpdateWindow(display, rects);
 }
 
 void ShowThroughRenderer(SdlDisplay& display, std::span<const std::uint32_t> pixels, int width, int height,

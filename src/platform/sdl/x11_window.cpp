@@ -6,7 +6,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -258,28 +257,23 @@ void PutXSharedPicture(XSharedPicture& picture, std::span<const SDL_Rect> parts)
         for (const SDL_Rect& r : parts) putPart(r);
         return;
     }
+    // The put covers the whole picture: the clip alone limits what it draws.
     std::vector<XRectangle> clip;
     clip.reserve(parts.size());
-    SDL_Rect around{parts[0].x, parts[0].y, 0, 0};
-    int right = 0, bottom = 0;
     bool banded = true;  // else the server sorts them, rather than refuse the clip
-    for (std::size_t i = 1; i < parts.size() && banded; ++i) {
-        const SDL_Rect &a = parts[i - 1], &b = parts[i];
-        banded = (b.y == a.y && b.h == a.h && b.x >= a.x + a.w) || b.y >= a.y + a.h;
-    }
-    for (const SDL_Rect& r : parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const SDL_Rect& r = parts[i];
+        if (i > 0) {
+            const SDL_Rect& last = parts[i - 1];
+            banded = banded &&
+                     ((r.y == last.y && r.h == last.h && r.x >= last.x + last.w) || r.y >= last.y + last.h);
+        }
         clip.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
                         static_cast<unsigned short>(r.h)});
-        around.x = std::min(around.x, r.x);
-        around.y = std::min(around.y, r.y);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
     }
-    around.w = right - around.x;
-    around.h = bottom - around.y;
     setClip(display, gc, 0, 0, clip.data(), static_cast<int>(clip.size()), banded ? YXBanded : Unsorted);
     picture.clipped = true;
-    putPart(around);
+    putPart({0, 0, picture.width, picture.height});
 }
 
 }  // namespace velm

@@ -90,8 +90,8 @@ bool OpenXSharedPicture(SDL_Window* window, int width, int height, XSharedPictur
 void CloseXSharedPicture(XSharedPicture& picture);
 // Queues the put of parts of the picture into the same places of the
 // window; XEventsWaiting's read sends it, and no answer is asked for. Many
-// parts go as one put of the rectangle around them, clipped to them: each
-// put costs the server far more than a part of a clip does. Parts in bands
+// parts go as one put of the whole picture, clipped to them: each put
+// costs the server far more than a part of a clip does. Parts in bands
 // (top to bottom; in a band the same top and height, left to right, none
 // overlapping), as the scaler's tiles come, spare the server sorting them.
 void PutXSharedPicture(XSharedPicture& picture, std::span<const SDL_Rect> parts);
